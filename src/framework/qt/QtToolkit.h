@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "framework/Toolkit.h"
+
+class QDialog;
+class QMainWindow;
+class QWidget;
+
+namespace qv {
+
+class ControlWidgets;
+
+// The Qt Widgets front end: dialogs and the main window made from the templates.
+class QtToolkit : public Toolkit {
+public:
+    QtToolkit();
+    ~QtToolkit() override;
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+    int RunModal(Dialog& dialog) override;
+    void CreateMainWindow(FormView& view, const std::string& caption) override;
+    void SetMainCaption(const std::string& caption) override;
+    void ShowMainWindow() override;
+    int RunMessageLoop() override;
+    void PostQuit(int exitCode) override;
+    void CloseMainWindow() override;
+    void DestroyMainWindow() override;
+
+    QMainWindow* MainWindow() const;
+    ControlWidgets* MainControls() const { return mainControls; }
+    // Brings the main window, or the modal dialog in front of it, to the front.
+    void BringToFront();
+
+    // Test hooks: called when a dialog or message box has been shown and runs its loop.
+    std::function<void(QDialog* dialog, int templateId)> onDialogShown;
+    std::function<void(QWidget* box, const std::string& text)> onMessageBoxShown;
+
+private:
+    QPointer<QMainWindow> mainWindow;
+    ControlWidgets* mainControls = nullptr;
+    bool quitRequested = false;
+    int quitCode = 0;
+};
+
+}  // namespace qv
