@@ -318,6 +318,35 @@ TEST_P(TemplateRenders, WithEveryControlInPlace) {
     EXPECT_TRUE(shown);
 }
 
+// A window of fixed size names its title-bar buttons itself: left to its defaults, a window
+// system adds the maximise button of a resizable window.
+void ExpectFixedSizeButtons(QWidget* window, bool minimise) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "default title-bar buttons";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
+}
+
+TEST_P(TemplateRenders, AsAFixedSizeWindowWithoutMaximiseButton) {
+    const TemplateCase& c = GetParam();
+    QtToolkit toolkit;
+    std::unique_ptr<Dialog> dialog = c.make(toolkit);
+    bool shown = false;
+    toolkit.onDialogShown = [&](QDialog* window, int) {
+        shown = true;
+        EXPECT_EQ(window->windowType(), Qt::Dialog);
+        ExpectFixedSizeButtons(window, false);
+        window->done(kIdCancel);
+    };
+    test::Watchdog watchdog;
+    dialog->DoModal();
+    EXPECT_TRUE(shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(Qt, TemplateRenders, ::testing::ValuesIn(kTemplates),
                          [](const ::testing::TestParamInfo<TemplateCase>& info) {
                              return std::string(info.param.name);
@@ -348,6 +377,8 @@ TEST(QtMainWindow, FormMenuAndShortcutsFollowTheirTables) {
     EXPECT_EQ(form->pos(), QPoint(0, window->menuBar()->height()));
     EXPECT_EQ(window->size(), QSize(form->width(), form->y() + form->height()));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    ExpectFixedSizeButtons(window, true);
     ExpectWidgets(form, *source,
                   {{res::kSaveButton, {.enabled = false}},
                    {res::kStatus1, {.text = "Input File Is Open"}},

@@ -102,6 +102,19 @@ private:
     std::function<bool()> mayClose;
 };
 
+// The title-bar buttons of a window of fixed size, named one by one: left to its defaults,
+// a window system gives a top-level window the maximise button of a resizable one. Every
+// template is laid out at one size, the main form included.
+Qt::WindowFlags FixedSizeWindowFlags(Qt::WindowType type) {
+    Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if (type == Qt::Window) {
+        flags |= Qt::WindowMinimizeButtonHint;  // a dialog goes down with its owner
+    }
+    return flags;
+}
+
 DialogUnits UnitsFor(const DialogTemplate&) {
     // "MS Sans Serif" is not found on Linux: the fixed base units keep layouts the same
     // everywhere.
@@ -205,8 +218,7 @@ int QtToolkit::RunModal(Dialog& dialog) {
     }
     TemplateDialog window(dialog, owner);
     window.setWindowTitle(ToQt(source->caption));
-    window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window.setWindowFlags(FixedSizeWindowFlags(Qt::Dialog));
     DialogUnits units = UnitsFor(*source);
     window.setFixedSize(units.X(source->cx), units.Y(source->cy));
 
@@ -241,6 +253,7 @@ void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {
     // the run) asks nothing; the close box asks the view.
     auto* frame = new MainFrame([this, &view] { return closingByProgram || view.CanClose(); });
     mainWindow = frame;
+    frame->setWindowFlags(FixedSizeWindowFlags(Qt::Window));
     frame->setWindowTitle(ToQt(caption));
     frame->setWindowIcon(AppIcon());
     frame->setAttribute(Qt::WA_QuitOnClose, true);
