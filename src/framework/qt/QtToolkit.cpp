@@ -17,6 +17,7 @@
 #include "framework/FormView.h"
 #include "framework/Resources.h"
 #include "framework/qt/ControlWidgets.h"
+#include "framework/qt/CrispEdgeStyle.h"
 #include "framework/qt/QtText.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
@@ -130,6 +131,10 @@ QtToolkit::QtToolkit() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(10);
     QApplication::setFont(font);
+    // Frames and scroll bar tracks that keep their edges at fractional scale factors.
+    if (dynamic_cast<CrispEdgeStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new CrispEdgeStyle);
+    }
 }
 
 QtToolkit::~QtToolkit() {
