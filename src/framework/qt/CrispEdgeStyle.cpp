@@ -8,9 +8,9 @@ namespace qv {
 CrispEdgeStyle::CrispEdgeStyle() : QProxyStyle() {}
 
 QColor CrispEdgeStyle::EdgeColour(const QPalette& palette) {
-    // The window colour darkened as outlines usually are: clear against the window and
-    // against the white of a list or edit.
-    return palette.color(QPalette::Window).darker(140);
+    // The shade the platform's own style gives these lines at whole scale factors: clear
+    // against the window and against the white of a list or edit.
+    return palette.color(QPalette::Window).darker(140).lighter(108);
 }
 
 void CrispEdgeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
