@@ -209,7 +209,7 @@ TEST(QtRenderAtScale, FramesAndTheScrollBarTrackAreDrawn) {
     EXPECT_TRUE(gaps.empty()) << "edge toward the list: " << gaps.size()
                               << " device pixels missing, first at " << gaps.front();
     // It is filled, darker than the window around it and than the list's white, all along.
-    const int window_ = qGray(window->palette().color(QPalette::Window).rgb());
+    const int windowGray = qGray(window->palette().color(QPalette::Window).rgb());
     const int middle = static_cast<int>((track.left() + track.width() / 2.0) * grab.ratio);
     int unfilled = 0;
     int lightest = 0;
@@ -217,11 +217,11 @@ TEST(QtRenderAtScale, FramesAndTheScrollBarTrackAreDrawn) {
          y < static_cast<int>(track.bottom() * grab.ratio); ++y) {
         const int gray = grab.Gray(middle, y);
         lightest = std::max(lightest, gray);
-        if (gray > window_ - 4) {
+        if (gray > windowGray - 4) {
             ++unfilled;
         }
     }
-    EXPECT_EQ(unfilled, 0) << "track lighter than the window (" << window_
+    EXPECT_EQ(unfilled, 0) << "track lighter than the window (" << windowGray
                            << ") in places; lightest " << lightest;
 }
 
