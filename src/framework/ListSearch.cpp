@@ -91,11 +91,15 @@ bool NoCaseText::FoundIn(std::string_view haystack) const {
     if (haystack.size() < m) {
         return false;
     }
+    // A candidate must match the text's first and last bytes before the rest is compared:
+    // site names share long runs (".example.com"), so this drops most false starts cheaply.
     const unsigned char first = static_cast<unsigned char>(lower[0]);
+    const unsigned char final = static_cast<unsigned char>(lower[m - 1]);
     const char* h = haystack.data();
-    const size_t last = haystack.size() - m;
-    for (size_t i = 0; i <= last; ++i) {
-        if (Lower(h[i]) == first && SameNoCase(h + i + 1, lower.data() + 1, m - 1)) {
+    const size_t end = haystack.size() - m;
+    for (size_t i = 0; i <= end; ++i) {
+        if (Lower(h[i]) == first && Lower(h[i + m - 1]) == final &&
+            SameNoCase(h + i + 1, lower.data() + 1, m > 1 ? m - 2 : 0)) {
             return true;
         }
     }
