@@ -34,8 +34,8 @@ std::string LongList() {
     return hosts;
 }
 
-// The Find dialog as a user fills it: the edit has the focus (with the last text offered
-// in it), the text is typed over it, and Enter presses OK.
+// The Find dialog as a user fills it: the edit has the focus, with the last text offered in
+// it and selected; the text is typed over it, and Enter presses OK.
 QtUser::DialogStep TypeAndEnter(const QString& offered, const QString& text) {
     return [offered, text](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Find"));
@@ -43,8 +43,10 @@ QtUser::DialogStep TypeAndEnter(const QString& offered, const QString& text) {
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(dialog.focusWidget(), edit);
         EXPECT_EQ(edit->text(), offered);
-        edit->selectAll();
+        // Offered selected: typing replaces it.
+        EXPECT_EQ(edit->selectedText(), offered);
         test::TypeKeys(edit, text);
+        EXPECT_EQ(edit->text(), text);
         QTest::keyClick(edit, Qt::Key_Return);
     };
 }

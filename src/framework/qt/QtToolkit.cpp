@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -257,6 +258,11 @@ int QtToolkit::RunModal(Dialog& dialog) {
     int focus = dialog.Controls().Focus();
     if (QWidget* w = widgets.Widget(focus)) {
         w->setFocus(Qt::OtherFocusReason);
+        // As a Windows dialog does: the text of the edit that has the focus is selected, so
+        // what is typed replaces a text the dialog offers (the Find dialog's last text).
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->selectAll();
+        }
     }
     if (onDialogShown) {
         int id = dialog.TemplateId();
