@@ -1,4 +1,4 @@
-// Dialog templates of the program: the main form and its nine modal dialogs.
+// Dialog templates of the program: the main form and its ten modal dialogs.
 //
 // Each control row reads: id, kind, text, x, y, width, height, style, resource.
 // Positions and sizes are in dialog units; the rows are in template order, which is
@@ -253,11 +253,29 @@ DialogTemplate SourceDialog() {
             }};
 }
 
+// Find in the list. The default button says OK, not "Find Next": the dialog closes on it
+// (it is modal, like every other), and F3 is what finds the next line.
+DialogTemplate FindDialog() {
+    return {res::kFindDialog,
+            "Find",
+            186,
+            50,
+            kModal,
+            kFont,
+            kPointSize,
+            {
+                {kNoId, K::Label, "Find what:", 7, 10, 36, 8},
+                {res::kFindEdit, K::Edit, "", 45, 7, 134, 14, kLineEdit},
+                {res::kIdOk, K::PushButton, "OK", 38, 29, 50, 14, kDefaultButton},
+                {res::kIdCancel, K::PushButton, "Cancel", 98, 29, 50, 14, kButton},
+            }};
+}
+
 const std::vector<DialogTemplate>& AllDialogs() {
     static const std::vector<DialogTemplate> dialogs = {
         AboutDialog(),      MainForm(),          PasswordDialog(),    NewRestrictionDialog(),
         BornFromDialog(),   SourceDialog(),      NewPasswordDialog(), OptionsDialog(),
-        DisclaimerDialog(), InformationDialog(),
+        DisclaimerDialog(), InformationDialog(), FindDialog(),
     };
     return dialogs;
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned kVkBack = 0x08;
 constexpr unsigned kVkInsert = 0x2D;
 constexpr unsigned kVkDelete = 0x2E;
+constexpr unsigned kVkF3 = 0x72;
 constexpr unsigned kVkF6 = 0x75;
 
 const MenuItem kSeparator{"", 0};
@@ -24,6 +25,8 @@ const MenuTemplate& MainMenu() {
                                       {
                                           {"&Menu",
                                            {
+                                               {"&Find...\tCtrl+F", res::kCmdFind},
+                                               kSeparator,
                                                {"&Reset Log File", res::kCmdResetLogFile},
                                                {"Reset &Password", res::kCmdResetPassword},
                                                {"&Options", res::kCmdOptions},
@@ -43,13 +46,21 @@ const MenuTemplate& MainMenu() {
 
 const std::vector<Accelerator>& MainAccelerators() {
     static const std::vector<Accelerator> table = {
-        {'N', km::kCtrl, res::kCmdFileNew},          {'O', km::kCtrl, res::kCmdFileOpen},
-        {'S', km::kCtrl, res::kCmdFileSave},         {'Z', km::kCtrl, res::kCmdEditUndo},
-        {kVkBack, km::kAlt, res::kCmdEditUndo},      {'X', km::kCtrl, res::kCmdEditCut},
-        {kVkDelete, km::kShift, res::kCmdEditCut},   {'C', km::kCtrl, res::kCmdEditCopy},
-        {kVkInsert, km::kCtrl, res::kCmdEditCopy},   {'V', km::kCtrl, res::kCmdEditPaste},
-        {kVkInsert, km::kShift, res::kCmdEditPaste}, {kVkF6, 0, res::kCmdNextPane},
+        {'N', km::kCtrl, res::kCmdFileNew},
+        {'O', km::kCtrl, res::kCmdFileOpen},
+        {'S', km::kCtrl, res::kCmdFileSave},
+        {'Z', km::kCtrl, res::kCmdEditUndo},
+        {kVkBack, km::kAlt, res::kCmdEditUndo},
+        {'X', km::kCtrl, res::kCmdEditCut},
+        {kVkDelete, km::kShift, res::kCmdEditCut},
+        {'C', km::kCtrl, res::kCmdEditCopy},
+        {kVkInsert, km::kCtrl, res::kCmdEditCopy},
+        {'V', km::kCtrl, res::kCmdEditPaste},
+        {kVkInsert, km::kShift, res::kCmdEditPaste},
+        {kVkF6, 0, res::kCmdNextPane},
         {kVkF6, km::kShift, res::kCmdPrevPane},
+        {'F', km::kCtrl, res::kCmdFind},
+        {kVkF3, 0, res::kCmdFindNext},
     };
     return table;
 }

@@ -14,6 +14,7 @@ inline constexpr int kNewPasswordDialog = 143;
 inline constexpr int kOptionsDialog = 144;
 inline constexpr int kDisclaimerDialog = 145;
 inline constexpr int kInformationDialog = 146;
+inline constexpr int kFindDialog = 149;
 
 // Other resources.
 inline constexpr int kMainFrame = 128;  // menu, shortcut table, icon, document string
@@ -54,6 +55,7 @@ inline constexpr int kInfoIpLabel = 1029;
 inline constexpr int kInfoUrlLabel = 1030;
 inline constexpr int kInfoDescriptionLabel = 1031;
 inline constexpr int kKeepHiddenCheck = 1033;
+inline constexpr int kFindEdit = 1034;
 
 // Commands.
 inline constexpr int kCmdBornFrom = 32771;
@@ -61,6 +63,8 @@ inline constexpr int kCmdResetLogFile = 32772;
 inline constexpr int kCmdResetPassword = 32773;
 inline constexpr int kCmdOptions = 32774;
 inline constexpr int kCmdInformation = 32775;
+inline constexpr int kCmdFind = 32776;
+inline constexpr int kCmdFindNext = 32777;
 inline constexpr int kCmdFileNew = 57600;
 inline constexpr int kCmdFileOpen = 57601;
 inline constexpr int kCmdFileSave = 57603;

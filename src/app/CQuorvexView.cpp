@@ -22,7 +22,11 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords,
                    *this),
       logView(toolkit, platform.Files(), Controls(), restrictionList, log, hostsFile, restrictions,
-              passwords) {}
+              passwords),
+      finder(toolkit, Controls(), restrictionList, res::kRestrictionList) {
+    // The restrictions are found by site name; the log view finds in its whole lines.
+    restrictionList.SetSearchPart(SearchPart::SiteName);
+}
 
 CQuorvexView::~CQuorvexView() {
     // Only what this run unscrambled is scrambled again: a start that ended early leaves
@@ -163,6 +167,12 @@ void CQuorvexView::OnCommand(int id) {
             viewer.DoModal();
             break;
         }
+        case res::kCmdFind:
+            finder.OnFind();
+            break;
+        case res::kCmdFindNext:
+            finder.OnFindNext();
+            break;
         case res::kCmdAppAbout:
             if (applicationCommand) {
                 applicationCommand(id);
@@ -175,6 +185,23 @@ void CQuorvexView::OnCommand(int id) {
             break;
         default:
             break;
+    }
+}
+
+bool CQuorvexView::HasCommand(int id) const {
+    switch (id) {
+        case res::kCmdResetLogFile:
+        case res::kCmdResetPassword:
+        case res::kCmdOptions:
+        case res::kCmdBornFrom:
+        case res::kCmdInformation:
+        case res::kCmdFind:
+        case res::kCmdFindNext:
+        case res::kCmdAppAbout:
+        case res::kCmdAppExit:
+            return true;
+        default:
+            return false;
     }
 }
 

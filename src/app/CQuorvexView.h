@@ -6,6 +6,7 @@
 #include "access/CPasswordGate.h"
 #include "framework/FormView.h"
 #include "hosts/CHostsFile.h"
+#include "hosts/CListFind.h"
 #include "hosts/CRestrictionCommands.h"
 #include "platform/Platform.h"
 #include "protect/CActivityLog.h"
@@ -33,6 +34,7 @@ public:
     bool OnInitialUpdate();
     void OnCommand(int id) override;
     void OnDoubleClick(int id) override;
+    bool HasCommand(int id) const override;
     // With a pending change, asks whether to save it first: Yes saves and closes only when
     // the save worked, No closes, Cancel stays. A program that is ending asks nothing.
     bool CanClose() override;
@@ -55,6 +57,7 @@ public:
     CPasswordGate passwords;            // passwordSet, unlocked
     CRestrictionCommands restrictions;  // pendingChange
     CLogView logView;                   // viewingLog
+    CListFind finder;                   // lastFindText
 
 private:
     // This run unscrambled the settings file or the log (or found it plain): the teardown

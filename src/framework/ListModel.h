@@ -8,6 +8,10 @@
 
 namespace qv {
 
+// What finding and typing in a list look at in each line: the whole line, or the site name
+// after the address a restriction line starts with (see framework/ListSearch.h).
+enum class SearchPart { WholeLine, SiteName };
+
 class ListObserver {
 public:
     virtual ~ListObserver() = default;
@@ -42,6 +46,9 @@ public:
     void EndBatch();
 
     void SetObserver(ListObserver* o) { observer = o; }
+    // Set by whoever fills the list; every toolkit's type-ahead and the find command follow it.
+    void SetSearchPart(SearchPart part) { searchPart = part; }
+    SearchPart GetSearchPart() const { return searchPart; }
     // Bytes held for the lines (blocks and entries), for memory measurements.
     size_t MemoryUsed() const;
 
@@ -58,6 +65,7 @@ private:
     std::vector<Entry> entries;
     int selected = kNoSelection;
     ListObserver* observer = nullptr;
+    SearchPart searchPart = SearchPart::WholeLine;
     bool batching = false;
     size_t batchStart = 0;
 };

@@ -46,6 +46,8 @@ void CLogView::OnViewLogFile() {
     form.SetText(res::kSaveButton, "Save Decrypted Log File");
     hosts.CloseFiles();
     list.Clear();
+    // A log line has no address in front: find and type-ahead look at all of it.
+    list.SetSearchPart(SearchPart::WholeLine);
     std::string line;
     list.BeginBatch();
     while (log.logFile.ReadLine(line)) {
@@ -72,6 +74,7 @@ void CLogView::CloseLogView() {
         form.Enable(res::kSaveButton, false);
     }
     list.Clear();
+    list.SetSearchPart(SearchPart::SiteName);
     // A log this run could not use stays as it is. The log comes first, so a normalisation
     // of the reloaded hosts file is logged.
     if (logWasOpen) {

@@ -31,6 +31,7 @@
 #include "framework/qt/ControlWidgets.h"
 #include "framework/qt/ShadedButtonWidget.h"
 #include "framework/qt/WebLinkWidget.h"
+#include "hosts/FindDialog.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
 #include "res/Resource.h"
@@ -281,6 +282,14 @@ const std::vector<TemplateCase> kTemplates = {
      {{res::kInfoIpLabel, {.text = "0.0.0.0"}},
       {res::kInfoUrlLabel, {.text = QString::fromLatin1("caf\xe9.example")}},
       {res::kInfoDescriptionLabel, {.text = "first line\nsecond line"}}}},
+    {"Find",
+     res::kFindDialog,
+     [](Toolkit& toolkit) {
+         auto dialog = std::make_unique<FindDialog>(toolkit);
+         dialog->text = "last text";
+         return dialog;
+     },
+     {{res::kFindEdit, {.text = "last text"}}}},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* out) {
@@ -403,17 +412,25 @@ TEST(QtMainWindow, FormMenuAndShortcutsFollowTheirTables) {
                 EXPECT_TRUE(action->isSeparator()) << "item " << i;
                 continue;
             }
-            EXPECT_EQ(action->text(), QString::fromStdString(item.text));
+            // The shortcut after a tab is shown by the menu from the action's own shortcut.
+            const std::string shown = item.text.substr(0, item.text.find('\t'));
+            EXPECT_EQ(action->text(), QString::fromStdString(shown));
             EXPECT_EQ(action->objectName(), QStringLiteral("command%1").arg(item.command));
         }
     }
 
-    // No key of the shortcut table reaches a command here, so none is registered: the only
-    // keys are the mnemonics of the form's buttons.
+    // Of the shortcut table only Find (Ctrl+F, on its menu item) and Find Again (F3) reach a
+    // command here, so only they are registered; the other keys are the mnemonics of the
+    // form's buttons.
+    std::map<QString, QString> actionKeys;
     for (QAction* action : window->findChildren<QAction*>()) {
-        EXPECT_TRUE(action->shortcuts().isEmpty())
-            << action->text().toStdString() << ": " << action->shortcut().toString().toStdString();
+        for (const QKeySequence& key : action->shortcuts()) {
+            EXPECT_TRUE(actionKeys.emplace(key.toString(), action->objectName()).second)
+                << key.toString().toStdString() << " twice";
+        }
     }
+    EXPECT_EQ(actionKeys,
+              (std::map<QString, QString>{{"Ctrl+F", "command32776"}, {"F3", "command32777"}}));
     std::set<QString> keys;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
         for (const QKeySequence& key : shortcut->keys()) {

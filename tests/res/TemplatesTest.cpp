@@ -50,7 +50,7 @@ const std::vector<int> kAllDialogIds = {
     res::kAboutDialog,          res::kMainForm,       res::kPasswordDialog,
     res::kNewRestrictionDialog, res::kBornFromDialog, res::kSourceDialog,
     res::kNewPasswordDialog,    res::kOptionsDialog,  res::kDisclaimerDialog,
-    res::kInformationDialog,
+    res::kInformationDialog,    res::kFindDialog,
 };
 
 std::vector<const DialogTemplate*> AllDialogs() {
@@ -94,6 +94,7 @@ const std::vector<DialogCase> kDialogCases = {
     {100, "About Quorvex", 304, 175, kModal, {-1, -1, -1, -1, -1, 1028, 1}},
     {132, "Born From", 449, 237, kModal | ds::kClientEdge, {-1, -1, 1, 1020}},
     {139, "16 Bit Source", 381, 253, kModal, {1021, 1}},
+    {149, "Find", 186, 50, kModal, {-1, 1034, 1, 2}},
 };
 
 TEST(DialogTemplates, FrameAndControlOrderOfEachDialog) {
@@ -204,6 +205,11 @@ const std::vector<ControlCase> kControlCases = {
          cs::kNoIntegralHeight,
      0},
     {139, 1, 1, K::PushButton, "OK", 165, 232, 50, 14, kDefButton, 0},
+    // Find.
+    {149, 0, -1, K::Label, "Find what:", 7, 10, 36, 8, 0, 0},
+    {149, 1, 1034, K::Edit, "", 45, 7, 134, 14, kLineEdit, 0},
+    {149, 2, 1, K::PushButton, "OK", 38, 29, 50, 14, kDefButton, 0},
+    {149, 3, 2, K::PushButton, "Cancel", 98, 29, 50, 14, cs::kTabStop, 0},
 };
 
 TEST(DialogTemplates, KeyControls) {
@@ -403,6 +409,8 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
         int command;
     };
     const std::vector<Row> expected = {
+        {"&Menu", "&Find...\tCtrl+F", 32776},
+        {"&Menu", "", 0},
         {"&Menu", "&Reset Log File", 32772},
         {"&Menu", "Reset &Password", 32773},
         {"&Menu", "&Options", 32774},
@@ -440,13 +448,21 @@ TEST(MainAccelerators, EveryShortcutReachesItsCommand) {
         const char* name;
     };
     const std::vector<Row> expected = {
-        {'N', km::kCtrl, 57600, "Ctrl+N"},         {'O', km::kCtrl, 57601, "Ctrl+O"},
-        {'S', km::kCtrl, 57603, "Ctrl+S"},         {'Z', km::kCtrl, 57643, "Ctrl+Z"},
-        {0x08, km::kAlt, 57643, "Alt+Backspace"},  {'X', km::kCtrl, 57635, "Ctrl+X"},
-        {0x2E, km::kShift, 57635, "Shift+Delete"}, {'C', km::kCtrl, 57634, "Ctrl+C"},
-        {0x2D, km::kCtrl, 57634, "Ctrl+Insert"},   {'V', km::kCtrl, 57637, "Ctrl+V"},
-        {0x2D, km::kShift, 57637, "Shift+Insert"}, {0x75, 0, 57680, "F6"},
+        {'N', km::kCtrl, 57600, "Ctrl+N"},
+        {'O', km::kCtrl, 57601, "Ctrl+O"},
+        {'S', km::kCtrl, 57603, "Ctrl+S"},
+        {'Z', km::kCtrl, 57643, "Ctrl+Z"},
+        {0x08, km::kAlt, 57643, "Alt+Backspace"},
+        {'X', km::kCtrl, 57635, "Ctrl+X"},
+        {0x2E, km::kShift, 57635, "Shift+Delete"},
+        {'C', km::kCtrl, 57634, "Ctrl+C"},
+        {0x2D, km::kCtrl, 57634, "Ctrl+Insert"},
+        {'V', km::kCtrl, 57637, "Ctrl+V"},
+        {0x2D, km::kShift, 57637, "Shift+Insert"},
+        {0x75, 0, 57680, "F6"},
         {0x75, km::kShift, 57681, "Shift+F6"},
+        {'F', km::kCtrl, 32776, "Ctrl+F"},
+        {0x72, 0, 32777, "F3"},
     };
     const std::vector<Accelerator>& table = MainAccelerators();
     ASSERT_EQ(table.size(), expected.size());

@@ -1,5 +1,8 @@
 #include "framework/headless/HeadlessToolkit.h"
 
+#include "framework/ListSearch.h"
+#include "framework/Template.h"
+
 namespace qv {
 
 std::string DescribeMessage(const std::string& text, const std::string& caption, unsigned style) {
@@ -107,6 +110,32 @@ void HeadlessToolkit::PostQuit(int code) {
 void HeadlessToolkit::ClickMainCloseBox() {
     if (mainVisible && (mainView == nullptr || mainView->CanClose())) {
         CloseMainWindow();
+    }
+}
+
+bool HeadlessToolkit::PressKey(unsigned virtualKey, unsigned modifiers) {
+    for (const Accelerator& a : MainAccelerators()) {
+        if (a.virtualKey == virtualKey && a.modifiers == modifiers) {
+            if (mainVisible && mainView != nullptr) {
+                mainView->Click(a.command);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessToolkit::TypeInList(int id, const std::string& keys) {
+    if (!mainVisible || mainView == nullptr) {
+        return;
+    }
+    ControlState* c = mainView->Controls().Find(id);
+    if (c == nullptr || c->list == nullptr || !c->enabled || keys.empty()) {
+        return;
+    }
+    int line = FindLineStartingWith(*c->list, keys, LineAfterSelection(*c->list));
+    if (line != kNoLine) {
+        c->list->Select(line);
     }
 }
 

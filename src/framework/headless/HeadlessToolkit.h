@@ -47,6 +47,14 @@ public:
     // The user clicks the main window's close box: the view is asked first and may keep the
     // window open.
     void ClickMainCloseBox();
+    // The user presses a key with modifiers (km::) on the main window: the shortcut table
+    // turns it into its command, as Windows does, whether or not the view acts on it. False
+    // when the table has no such key.
+    bool PressKey(unsigned virtualKey, unsigned modifiers);
+    // The user types `keys` quickly into list box `id` of the main window: the selection
+    // jumps to the next line, after the selected one and going round, whose searched part
+    // starts with them (the list's type-ahead).
+    void TypeInList(int id, const std::string& keys);
 
     // Everything shown, in order: "dialog 131", "message: text | caption | style",
     // "main window shown", "quit 0", "main window closed".

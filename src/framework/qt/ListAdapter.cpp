@@ -1,5 +1,6 @@
 #include "framework/qt/ListAdapter.h"
 
+#include "framework/ListSearch.h"
 #include "framework/qt/QtText.h"
 
 namespace qv {
@@ -39,6 +40,22 @@ QVariant ListAdapter::data(const QModelIndex& index, int role) const {
         return expanded;
     }
     return text;
+}
+
+QModelIndexList ListAdapter::match(const QModelIndex& start, int role, const QVariant& value,
+                                   int hits, Qt::MatchFlags flags) const {
+    // Exactly what keyboardSearch asks; anything else is Qt's own search.
+    const Qt::MatchFlags typeAhead = Qt::MatchStartsWith | Qt::MatchWrap;
+    if (role != Qt::DisplayRole || hits != 1 || flags != typeAhead || !start.isValid() ||
+        start.row() >= rows) {
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    }
+    const std::string typed = FromQt(value.toString());
+    const int row = FindLineStartingWith(list, typed, static_cast<size_t>(start.row()));
+    if (row == kNoLine || row >= rows) {
+        return {};
+    }
+    return {index(row)};
 }
 
 void ListAdapter::ListReset() {

@@ -15,6 +15,11 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The view's type-ahead (keyboardSearch) asks for the next row whose text starts with what
+    // was typed: the list's own rule answers, over its bytes (a restriction by its site name,
+    // not by the address every line starts with), with no QString made per row.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
     void ListReset() override;
     void LinesAppended(size_t first, size_t count) override;

@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,37 @@ QIcon AppIcon() {
                             static_cast<uint>(bytes->size()), "ICO");
     }
     return QIcon(pixmap);
+}
+
+// The key of a shortcut table entry (a Windows virtual-key code); empty for keys the table
+// does not use.
+QKeySequence KeyOf(const Accelerator& a) {
+    const unsigned vk = a.virtualKey;
+    int key = 0;
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+        key = static_cast<int>(vk);  // Qt::Key_A.. and Qt::Key_0.. are the ASCII codes
+    } else if (vk >= 0x70 && vk <= 0x87) {
+        key = Qt::Key_F1 + static_cast<int>(vk - 0x70);
+    } else if (vk == 0x08) {
+        key = Qt::Key_Backspace;
+    } else if (vk == 0x2D) {
+        key = Qt::Key_Insert;
+    } else if (vk == 0x2E) {
+        key = Qt::Key_Delete;
+    } else {
+        return {};
+    }
+    Qt::KeyboardModifiers modifiers;
+    if ((a.modifiers & km::kCtrl) != 0) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if ((a.modifiers & km::kShift) != 0) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if ((a.modifiers & km::kAlt) != 0) {
+        modifiers |= Qt::AltModifier;
+    }
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
 }
 
 // A modal dialog whose keys and close box go to the framework's dialog.
@@ -241,6 +275,11 @@ int QtToolkit::RunModal(Dialog& dialog) {
     int focus = dialog.Controls().Focus();
     if (QWidget* w = widgets.Widget(focus)) {
         w->setFocus(Qt::OtherFocusReason);
+        // As a Windows dialog does: the text of the edit that has the focus is selected, so
+        // what is typed replaces a text the dialog offers (the Find dialog's last text).
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->selectAll();
+        }
     }
     if (onDialogShown) {
         int id = dialog.TemplateId();
@@ -263,6 +302,12 @@ void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {
     frame->setWindowIcon(AppIcon());
     frame->setAttribute(Qt::WA_QuitOnClose, true);
 
+    std::map<int, QAction*> actions;  // by command
+    auto connectCommand = [&view, frame](QAction* action, int command) {
+        action->setObjectName(QStringLiteral("command%1").arg(command));
+        QObject::connect(action, &QAction::triggered, frame,
+                         [&view, command] { view.Click(command); });
+    };
     for (const MenuPopup& popup : MainMenu().popups) {
         QMenu* menu = frame->menuBar()->addMenu(ToQt(popup.text));
         for (const MenuItem& item : popup.items) {
@@ -270,15 +315,30 @@ void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {
                 menu->addSeparator();
                 continue;
             }
-            int command = item.command;
-            QAction* action = menu->addAction(ToQt(item.text));
-            action->setObjectName(QStringLiteral("command%1").arg(command));
-            QObject::connect(action, &QAction::triggered, frame,
-                             [&view, command] { view.Click(command); });
+            // The shortcut after the tab is shown by Qt from the action's own shortcut.
+            QAction* action = menu->addAction(ToQt(item.text.substr(0, item.text.find('\t'))));
+            connectCommand(action, item.command);
+            actions[item.command] = action;
         }
     }
-    // Of the shortcut table, nothing reaches a command of the program (New, Open and Save
-    // have no document to work on; the editing keys have no handler), so none is offered.
+    // The shortcuts of commands the view acts on; the rest of the table (New, Open and Save
+    // with no document to work on, the editing keys with no handler) is not offered. A key
+    // of a command on the menu belongs to its item, so the menu shows it.
+    for (const Accelerator& a : MainAccelerators()) {
+        QKeySequence key = KeyOf(a);
+        if (!view.HasCommand(a.command) || key.isEmpty()) {
+            continue;
+        }
+        QAction*& action = actions[a.command];
+        if (action == nullptr) {
+            action = new QAction(frame);
+            frame->addAction(action);
+            connectCommand(action, a.command);
+        }
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(key);
+        action->setShortcuts(keys);
+    }
 
     auto* form = new QWidget(frame);
     form->setObjectName(QStringLiteral("form"));
