@@ -166,9 +166,15 @@ TEST(CommandLineProcess, RootOptionAndEnvironmentGiveTheSameFiles) {
     }
     auto untouched = Snapshot(overruled.Path());
 
+    // Qt's own options still work beside the program's: the display comes from -platform.
+    QProcessEnvironment withoutPlatform = Environment(overruled.String());
+    withoutPlatform.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    withoutPlatform.remove(QStringLiteral("DISPLAY"));
+    withoutPlatform.remove(QStringLiteral("WAYLAND_DISPLAY"));
     Finished option =
-        RunDriverToReady({QStringLiteral("--root"), QString::fromStdString(byOption.String())},
-                         Environment(overruled.String()));
+        RunDriverToReady({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                          QStringLiteral("--root"), QString::fromStdString(byOption.String())},
+                         withoutPlatform);
     Finished environment = RunDriverToReady({}, Environment(byEnvironment.String()));
     for (const Finished* run : {&option, &environment}) {
         ASSERT_TRUE(run->ended) << run->out << run->err;
