@@ -6,8 +6,10 @@
 namespace qv {
 namespace {
 
-// This build's files, for the help text.
+// This build's usage line, toolkit options and files, for the help text.
 #ifdef _WIN32
+constexpr const char* kUsageLine = "  quorvex [--root DIR]\n";
+constexpr const char* kToolkitText = "";
 constexpr const char* kFilesText =
     "Files:\n"
     "  C:\\WINDOWS\\system32\\drivers\\etc\\hosts\n"
@@ -27,6 +29,11 @@ constexpr const char* kRightsText =
     "menu entry, which asks for them. Started without them and without a root, Quorvex says\n"
     "so and ends without touching any file.\n";
 #else
+constexpr const char* kUsageLine = "  quorvex [--root DIR] [Qt options]\n";
+constexpr const char* kToolkitText =
+    "\n"
+    "Qt's own options (-platform NAME, -style NAME, -display DISPLAY and the others) are\n"
+    "passed on to it.\n";
 constexpr const char* kFilesText =
     "Files:\n"
     "  /etc/hosts\n"
@@ -137,8 +144,9 @@ std::string UsageText() {
     std::string text =
         "quorvex - manage the machine's hosts file as a list of restrictions\n"
         "\n"
-        "Usage:\n"
-        "  quorvex [--root DIR] [toolkit options]\n"
+        "Usage:\n";
+    text += kUsageLine;
+    text +=
         "  quorvex --help\n"
         "  quorvex --version\n"
         "\n"
@@ -153,10 +161,9 @@ std::string UsageText() {
         "                Work inside DIR as if it were the root of the file system: a sandbox\n"
         "                that needs no administrator rights. Also written --root=DIR.\n"
         "  --help        Show this text and end.\n"
-        "  --version     Show the version and end.\n"
-        "\n"
-        "The toolkit's own options (Qt's -platform NAME, -style NAME, -display DISPLAY and\n"
-        "the others) are passed on to it.\n"
+        "  --version     Show the version and end.\n";
+    text += kToolkitText;
+    text +=
         "\n"
         "Environment:\n"
         "  QUORVEX_ROOT\n"
