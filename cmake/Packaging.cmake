@@ -61,9 +61,9 @@ if(NOT WIN32 AND TARGET quorvex)
     set(CPACK_DEBIAN_PACKAGE_SECTION admin)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     # The libraries the program links come from dpkg-shlibdeps; the menu entry needs pkexec,
-    # a terminal start with sudo does not.
+    # a terminal start with sudo does not (before Debian 12 pkexec came with policykit-1).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pkexec)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec | policykit-1")
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 endif()
 
