@@ -68,7 +68,8 @@ if(NOT WIN32 AND TARGET quorvex)
 endif()
 
 # Windows: an installer with a Start menu entry and an uninstaller, and a .zip of the same
-# files. Written ahead of the Windows program; not tried yet.
+# files. Written ahead of the Windows program: tried only with a stand-in quorvex.exe (the
+# installer and the .zip were made; the installer was not run).
 if(WIN32 AND TARGET quorvex)
     install(TARGETS quorvex RUNTIME DESTINATION .)
     set(CPACK_GENERATOR "NSIS;ZIP")
