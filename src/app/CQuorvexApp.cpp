@@ -1,5 +1,6 @@
 #include "app/CQuorvexApp.h"
 
+#include "app/CommandLine.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "ui/AboutDialog.h"
@@ -7,6 +8,13 @@
 namespace qv {
 
 bool CQuorvexApp::InitInstance() {
+    // Before anything else, the disclaimer and the single-instance block included: a run
+    // that could not save anyway says why and ends without touching a file.
+    if (!platform.CanManageHostsFile()) {
+        withoutRights = true;
+        toolkit.MessageBox(NoRightsText(), std::string(), kMbOk | kMbIconStop);
+        return false;
+    }
     if (guard.FindRunningInstance()) {
         guard.ActivateRunningInstance();
         return false;
@@ -48,7 +56,7 @@ void CQuorvexApp::OnCommand(int id) {
 
 int CQuorvexApp::Run() {
     if (!InitInstance()) {
-        return 0;
+        return withoutRights ? kExitWithoutRights : 0;
     }
     int code = toolkit.RunMessageLoop();
     toolkit.CloseMainWindow();

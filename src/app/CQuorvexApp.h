@@ -15,10 +15,13 @@ public:
     CQuorvexApp(Toolkit& toolkit, Platform& platform, InstanceGuard& guard)
         : toolkit(toolkit), platform(platform), guard(guard) {}
 
-    // False when the program must end at once (another copy runs).
+    // False when the program must end at once (another copy runs, or this run lacks the
+    // rights to manage the hosts file).
     bool InitInstance();
-    // InitInstance, the message loop, then the view's teardown; the exit code.
+    // InitInstance, the message loop, then the view's teardown; the exit code:
+    // kExitWithoutRights when the run lacked the rights, else 0 or the message loop's code.
     int Run();
+    static constexpr int kExitWithoutRights = 1;
     // The application's own commands: About.
     void OnCommand(int id);
 
@@ -33,6 +36,7 @@ private:
     Platform& platform;
     InstanceGuard& guard;
     std::unique_ptr<CQuorvexView> view;
+    bool withoutRights = false;
 };
 
 }  // namespace qv

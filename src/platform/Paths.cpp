@@ -27,6 +27,10 @@ std::string Join(const std::string& root, char separator, std::string_view dir) 
 
 PathMap::PathMap(std::string root, char separator) : root(std::move(root)), separator(separator) {}
 
+bool PathMap::IsMachine() const {
+    return root.find_first_not_of(separator) == std::string::npos;
+}
+
 std::string PathMap::SettingsDirectory() const {
     if (root.empty()) {
         return std::string(kSystemPrefix.substr(0, kSystemPrefix.size() - 1));

@@ -23,6 +23,8 @@ public:
 
     std::string Map(std::string_view systemPath) const;
     const std::string& Root() const { return root; }
+    // Whether the paths are the machine's own: no root, or the root "/".
+    bool IsMachine() const;
 
     // The directory that holds the settings file and the log, created (mode 0700) on demand.
     std::string SettingsDirectory() const;

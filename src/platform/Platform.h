@@ -7,6 +7,7 @@
 #include "platform/PasswordHashing.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFunctions.h"
+#include "platform/Rights.h"
 #include "platform/Shell.h"
 
 namespace qv {
@@ -21,6 +22,11 @@ public:
     virtual PasswordHashing& Passwords() = 0;
     virtual Shell& DesktopShell() = 0;
     virtual const PathMap& Paths() const = 0;
+
+    // Whether this run has the rights to manage the files it works on: always inside a
+    // sandbox root, on the machine's own files only with administrator rights. Changes
+    // nothing.
+    virtual bool CanManageHostsFile() { return !Paths().IsMachine() || CanManageRealHostsFile(); }
 };
 
 // This build's implementation (POSIX or Win32).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     PasswordHashing& Passwords() override { return hashing; }
     Shell& DesktopShell() override { return shell; }
     const PathMap& Paths() const override { return real.Paths(); }
+    // The real platform's answer unless a test sets one (a run without administrator rights).
+    bool CanManageHostsFile() override { return rights.value_or(real.CanManageHostsFile()); }
+    std::optional<bool> rights;
 
     struct FixedClock : Clock {
         LocalTime now{2003, 3, 7, 9, 5};

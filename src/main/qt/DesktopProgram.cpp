@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ActivationListener.h"
 #include "app/CInstanceChecker.h"
 #include "app/CQuorvexApp.h"
+#include "app/CommandLine.h"
 #include "framework/qt/QtToolkit.h"
 #include "platform/InstanceBlock.h"
 #include "platform/Platform.h"
@@ -93,12 +97,58 @@ private:
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
+// The options QApplication takes from the command line (QGuiApplication's, QApplication's and
+// the X11 platform's); they are passed on to it.
+const std::vector<ToolkitOption> kQtOptions = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"session", true},
+    {"display", true},
+    {"name", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+    {"visual", true},
+    {"testability", false},
+};
+
 }  // namespace
 
 int RunDesktopProgram(int argc, char** argv, const std::function<void(QtToolkit&)>& prepare) {
+    // The program's own options come first, before Qt needs a display: --help, --version and
+    // a wrong option end here without touching anything.
+    CommandLine commandLine = ParseCommandLine(
+        std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), kQtOptions);
+    switch (commandLine.action) {
+        case CommandLine::Action::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Error:
+            std::fputs(CommandLineErrorText(commandLine).c_str(), stderr);
+            return kCommandLineErrorExit;
+        case CommandLine::Action::Run:
+            break;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
-    PathMap paths = PathMap::FromEnvironment();
+    PathMap paths =
+        commandLine.root.empty() ? PathMap::FromEnvironment() : PathMap::ForRoot(commandLine.root);
     auto platform = CreatePlatform(paths);
     QtToolkit toolkit;
     EndOnSignals endOnSignals(toolkit);

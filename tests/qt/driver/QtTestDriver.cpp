@@ -1,8 +1,9 @@
 // The real desktop program with a scripted user for process-level tests: it confirms the
 // disclaimer, sets the password "driver1" when asked on a first run, and reports on standard
 // output "ready" once its window is shown and "activated" when a later start brings it
-// forward. With QUORVEX_DRIVER_HOLD set it leaves the disclaimer open and says "disclaimer"
-// instead, as a user who has not read it yet.
+// forward, and "message: FIRST LINE" for every message box it confirms. With QUORVEX_DRIVER_HOLD
+// set it leaves the disclaimer open and says "disclaimer" instead, as a user who has not read it
+// yet.
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,8 +52,11 @@ int main(int argc, char** argv) {
             }
             Press(dialog, "control1");
         };
-        // Any message box is confirmed.
-        toolkit.onMessageBoxShown = [](QWidget* box, const std::string&) { box->close(); };
+        // Any message box is confirmed, after its first line is said.
+        toolkit.onMessageBoxShown = [](QWidget* box, const std::string& text) {
+            Say(("message: " + text.substr(0, text.find('\n'))).c_str());
+            box->close();
+        };
         auto shown = toolkit.onMainWindowShown;
         toolkit.onMainWindowShown = [shown] {
             if (shown) {
