@@ -69,11 +69,18 @@ void Win32ShadedButton::Bind(ControlState& bound, std::function<void()> onClick)
     if ((style & BS_TYPEMASK) != BS_OWNERDRAW) {
         SetWindowLongPtrA(window, GWL_STYLE, (style & ~LONG_PTR{BS_TYPEMASK}) | BS_OWNERDRAW);
     }
-    // A dialog that already has a default push button says which one it is.
+    // A dialog that already has a default push button says which one it is. One that has
+    // none (it names IDOK, or a control it does not have) is told of ours: the dialog
+    // manager does not find an owner-drawn default button by itself, and Enter would go
+    // astray.
     if (HWND parent = GetParent(window)) {
         const LRESULT defId = SendMessageA(parent, DM_GETDEFID, 0, 0);
-        if (HIWORD(defId) == DC_HASDEFID && GetDlgItem(parent, LOWORD(defId)) != nullptr) {
-            isDefault = LOWORD(defId) == GetDlgCtrlID(window);
+        if (HIWORD(defId) == DC_HASDEFID) {
+            if (GetDlgItem(parent, LOWORD(defId)) != nullptr) {
+                isDefault = LOWORD(defId) == GetDlgCtrlID(window);
+            } else if (isDefault) {
+                SendMessageA(parent, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(window)), 0);
+            }
         }
     }
     Repaint();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "framework/win32/WinApi.h"
 
 #include <functional>
 
