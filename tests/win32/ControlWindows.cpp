@@ -117,7 +117,9 @@ ControlWindows::ControlWindows(const std::string& buttonCaption, HFONT linkFont,
 
 ControlWindows::~ControlWindows() {
     for (HWND window : {button, secondButton, link}) {
-        DestroyWindow(window);
+        if (IsWindow(window) != FALSE) {
+            DestroyWindow(window);
+        }
     }
     PumpMessages();
     ReleaseDialog(dialog);

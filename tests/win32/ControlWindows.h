@@ -96,6 +96,7 @@ public:
     HWND Link() const { return link; }
 
     ShadedButton& ButtonModel() { return buttonModel; }
+    ShadedButton& SecondModel() { return secondModel; }
     WebLinkLabel& LinkModel() { return linkModel; }
     ControlSet& Controls() { return *controls; }
 

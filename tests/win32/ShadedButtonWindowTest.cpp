@@ -8,6 +8,7 @@
 
 #include "framework/headless/RasterCanvas.h"
 #include "framework/win32/GdiCanvas.h"
+#include "ui/ShadedButtonStyle.h"
 #include "win32/ControlWindows.h"
 
 namespace qv::test {
@@ -368,6 +369,41 @@ TEST_F(ShadedButtonWindow, CaptionIsDrawnInTheTextColourInsideTheCaptionRectangl
         }
     }
     EXPECT_GT(captionPixels, 40);
+}
+
+TEST_F(ShadedButtonWindow, CheckingARadioButtonUnchecksTheOthersOfItsGroupLater) {
+    for (ShadedButton* model : {&windows.ButtonModel(), &windows.SecondModel()}) {
+        model->ApplyStyle(bs::kAutoRadioButton | bs::kPushLike);
+    }
+    HWND first = windows.Button();
+    HWND second = windows.SecondButton();
+    EXPECT_EQ(Send(WM_GETDLGCODE), DLGC_BUTTON);
+    SendMessageA(first, BM_SETCHECK, BST_CHECKED, 0);
+    PumpMessages();
+    SendMessageA(second, BM_SETCHECK, BST_CHECKED, 0);
+    // Posted, not sent: the first one hears of it from the message loop.
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
+    PumpMessages();
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(second, BM_GETSTATE, 0, 0) & BST_CHECKED, BST_CHECKED);
+}
+
+TEST_F(ShadedButtonWindow, PushButtonStaysUncheckedAndTheRepaintComesFromTheMessageLoop) {
+    SendMessageA(windows.Button(), BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(Send(BM_GETCHECK), BST_UNCHECKED);
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(windows.Button(), &dirty, FALSE));
+}
+
+TEST_F(ShadedButtonWindow, HostLetsGoOfTheModelWhenTheWindowGoes) {
+    DestroyWindow(windows.Button());
+    // Without its window the model builds no textures: it has no size any more.
+    windows.ButtonModel().BuildTextures(8, 8, 10, 5, Rgb(55, 255, 55));
+    EXPECT_FALSE(windows.ButtonModel().Textures().normalTexture.HasImage());
+    // The other button keeps its host.
+    windows.SecondModel().BuildTextures(8, 8, 10, 5, Rgb(55, 255, 55));
+    EXPECT_TRUE(windows.SecondModel().Textures().normalTexture.HasImage());
 }
 
 }  // namespace

@@ -203,5 +203,17 @@ TEST_F(WebLinkWindow, ColourRequestGivesModelColourOnATransparentBackground) {
                                                    &brush));
 }
 
+TEST_F(WebLinkWindow, FontAndModelAreLetGoWhenTheWindowGoes) {
+    auto own = reinterpret_cast<HFONT>(SendMessageA(Link(), WM_GETFONT, 0, 0));
+    ASSERT_EQ(GetObjectType(own), static_cast<DWORD>(OBJ_FONT));
+    MoveTo(5, 5);
+    ASSERT_EQ(GetCapture(), Link());
+    DestroyWindow(Link());
+    EXPECT_EQ(GetObjectType(own), 0u) << "the label's font outlived it";
+    EXPECT_FALSE(windows->LinkModel().HasOwnFont());
+    EXPECT_FALSE(windows->LinkModel().Hovering());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
 }  // namespace qv::test

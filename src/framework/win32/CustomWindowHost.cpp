@@ -6,6 +6,9 @@ namespace qv::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5156;  // "QV"
+// Where a window keeps its host for the parent's messages about it (GetWindowSubclass is
+// exported by ordinal only in some comctl32 import libraries).
+constexpr const char* kHostProperty = "QuorvexCustomHost";
 
 }  // namespace
 
@@ -15,15 +18,15 @@ bool CustomWindowHost::Install(HWND window, CustomWindowHost* host) {
         delete host;
         return false;
     }
+    SetPropA(window, kHostProperty, host);
     return true;
 }
 
 CustomWindowHost* CustomWindowHost::Of(HWND window) {
-    DWORD_PTR data = 0;
-    if (window == nullptr || GetWindowSubclass(window, Procedure, kSubclassId, &data) == FALSE) {
+    if (window == nullptr) {
         return nullptr;
     }
-    return reinterpret_cast<CustomWindowHost*>(data);
+    return static_cast<CustomWindowHost*>(GetPropA(window, kHostProperty));
 }
 
 LRESULT CustomWindowHost::Default(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -35,6 +38,7 @@ LRESULT CALLBACK CustomWindowHost::Procedure(HWND window, UINT message, WPARAM w
     auto* host = reinterpret_cast<CustomWindowHost*>(data);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, Procedure, kSubclassId);
+        RemovePropA(window, kHostProperty);
         host->Detach();
         // A command run from one of this window's messages may destroy it: the host then
         // goes when that message is done.
