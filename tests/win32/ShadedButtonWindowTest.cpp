@@ -240,6 +240,37 @@ TEST_F(ShadedButtonWindow, PressCapturesFocusesAndPushedLookFollowsThePointer) {
     EXPECT_EQ(windows.clicks, 1);
 }
 
+TEST_F(ShadedButtonWindow, DrawingWhileThePointerIsElsewhereFirstPopsTheButtonOut) {
+    PointAt(windows.Button(), 10, 10);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    ASSERT_TRUE(Pushed());
+    // The pointer went off without a move reaching the button: the drawing is refused and
+    // asked for again, with the button popped out.
+    PointAt(windows.Button(), -30, 10);
+    ValidateRect(windows.Button(), nullptr);
+    Surface surface(W, H, Rgb(255, 0, 255));
+    SendMessageA(windows.Button(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.Dc()),
+                 PRF_CLIENT);
+    EXPECT_EQ(CountColour(surface.Pixels(), Rgb(255, 0, 255)), W * H) << "nothing is copied";
+    EXPECT_FALSE(Pushed());
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(windows.Button(), &dirty, FALSE));
+    DrawItemState focused;
+    focused.focus = true;
+    EXPECT_EQ(FirstDifference(Shown(), Expected(focused), W), "");
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-30), 10));
+    EXPECT_EQ(windows.clicks, 0);
+}
+
+TEST_F(ShadedButtonWindow, CaptureTakenWhilePressedPopsItOutWithoutAClick) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SetCapture(windows.Dialog());
+    EXPECT_FALSE(Pushed());
+    ReleaseCapture();
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(windows.clicks, 0);
+}
+
 TEST_F(ShadedButtonWindow, FocusLostWhilePressedReleasesTheButton) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     SetFocus(windows.SecondButton());

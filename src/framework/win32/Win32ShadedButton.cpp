@@ -150,6 +150,14 @@ bool Win32ShadedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         case WM_KILLFOCUS:
             model->OnKillFocus();
             return false;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse while the button was held (a message box, a
+            // drag elsewhere): it pops out, and the release then clicks nothing.
+            if (reinterpret_cast<HWND>(lParam) != Window() && pushed) {
+                pushed = false;
+                Repaint();
+            }
+            return false;
         case WM_ENABLE:
             Repaint();
             return false;
