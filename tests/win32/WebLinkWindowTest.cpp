@@ -80,6 +80,28 @@ TEST_F(WebLinkWindow, OwnsAnUnderlinedCopyOfTheFontItWasGiven) {
     EXPECT_TRUE(windows->LinkModel().HasOwnFont());
 }
 
+TEST_F(WebLinkWindow, FontGivenLaterIsCopiedUnderlinedToo) {
+    auto before = reinterpret_cast<HFONT>(SendMessageA(Link(), WM_GETFONT, 0, 0));
+    RECT oldSize{};
+    GetClientRect(Link(), &oldSize);
+    HFONT larger =
+        CreateFontA(-24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+    SendMessageA(Link(), WM_SETFONT, reinterpret_cast<WPARAM>(larger), TRUE);
+    auto own = reinterpret_cast<HFONT>(SendMessageA(Link(), WM_GETFONT, 0, 0));
+    EXPECT_NE(own, larger);
+    LOGFONTA description{};
+    ASSERT_NE(GetObjectA(own, sizeof description, &description), 0);
+    EXPECT_TRUE(description.lfUnderline);
+    EXPECT_EQ(description.lfHeight, -24);
+    EXPECT_EQ(GetObjectType(before), 0u) << "the previous copy was not deleted";
+    RECT newSize{};
+    GetClientRect(Link(), &newSize);
+    EXPECT_GT(newSize.bottom, oldSize.bottom) << "the window was not fitted to the new font";
+    windows.reset();
+    DeleteObject(larger);
+}
+
 TEST_F(WebLinkWindow, WindowFitsTheTextAtItsPlace) {
     auto own = reinterpret_cast<HFONT>(SendMessageA(Link(), WM_GETFONT, 0, 0));
     HDC dc = GetDC(Link());

@@ -82,6 +82,25 @@ bool Win32WebLink::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
                 model->OnCaptureLost();
             }
             return true;
+        case WM_SETFONT: {
+            // A font given after ours (the dialog's, set late): the label keeps its own
+            // copy of it, underlined as before, and fits the text again.
+            auto given = reinterpret_cast<HFONT>(wParam);
+            if (ownFont == nullptr || given == ownFont) {
+                return false;
+            }
+            LOGFONTA current{};
+            GetObjectA(ownFont, sizeof current, &current);
+            HFONT made = CreateUnderlinedFont(given, current.lfUnderline != 0);
+            if (made == nullptr) {
+                return false;
+            }
+            *result = Default(message, reinterpret_cast<WPARAM>(made), lParam);
+            DeleteObject(ownFont);
+            ownFont = made;
+            model->FitWindowToText();
+            return true;
+        }
         case WM_SETCURSOR:
             if (model->OnSetCursor()) {
                 *result = TRUE;
