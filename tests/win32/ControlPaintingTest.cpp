@@ -37,6 +37,12 @@ long LiveGdiObjects() {
     return -static_cast<long>(room.size());
 }
 
+// Deleted after the windows that use it (declared before them).
+struct OwnedFont {
+    HFONT font;
+    ~OwnedFont() { DeleteObject(font); }
+};
+
 void Redraw(HWND window) {
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -80,7 +86,11 @@ TEST(ControlPainting, AThousandRepaintsAddNoGdiObjects) {
 
 TEST(ControlPainting, TheScreenShowsTheButtonsAsTheirModelsDrawThem) {
     SetCursorPos(0, 0);
-    ControlWindows windows("&Add Restriction");
+    // The font our dialog templates carry, 8 points at 96 dots per inch.
+    const OwnedFont dialogFont{CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                           ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                           DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif")};
+    ControlWindows windows("&Add Restriction", dialogFont.font);
     Redraw(windows.Dialog());
     PumpMessages();
     Surface screen(320, 160);
