@@ -112,7 +112,7 @@ bool Win32WebLink::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     }
 }
 
-bool Win32WebLink::OnParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool Win32WebLink::OnParentMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     switch (message) {
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wParam);
@@ -132,7 +132,6 @@ bool Win32WebLink::OnParentMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             }
             return false;
         default:
-            (void)lParam;
             return false;
     }
 }
