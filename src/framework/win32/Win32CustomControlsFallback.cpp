@@ -50,9 +50,15 @@ void HostCustomControl(HWND window, ControlState& control, std::function<void()>
         SetPropA(parent, kPreviousProcProperty, reinterpret_cast<HANDLE>(previous));
     }
     (*buttons)[window] = std::move(clicked);
-    // An ordinary push button, keeping its notifications.
+    // An ordinary push button, keeping its notifications; the default one is the dialog's
+    // default button, which Enter presses.
     DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    SendMessageA(window, BM_SETSTYLE, (style & BS_NOTIFY) | BS_PUSHBUTTON, TRUE);
+    bool isDefault = (control.source->style & cs::kDefault) != 0;
+    SendMessageA(window, BM_SETSTYLE,
+                 (style & BS_NOTIFY) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
+    if (isDefault) {
+        SendMessageA(parent, DM_SETDEFID, static_cast<WPARAM>(control.id), 0);
+    }
 }
 
 bool HandleCustomControlMessage(HWND, UINT, WPARAM, LPARAM, LRESULT*) {

@@ -225,7 +225,10 @@ INT_PTR CALLBACK Win32Toolkit::ModalProc(HWND window, UINT message, WPARAM wPara
             }
             return TRUE;
         case WM_COMMAND: {
-            if (context->windows && context->windows->OnCommand(wParam, lParam)) {
+            if (!context->windows) {
+                return TRUE;  // the controls' own set-up, before the dialog is bound
+            }
+            if (context->windows->OnCommand(wParam, lParam)) {
                 return TRUE;
             }
             // From the dialog manager: Enter (the default button's id, or IDOK) and Escape.
@@ -434,6 +437,9 @@ void Win32Toolkit::ShowMainWindow() {
     SetForegroundWindow(frame);
     if (formWindows) {
         formWindows->ApplyFocus();
+    }
+    if (onMainWindowShown) {
+        onMainWindowShown();
     }
 }
 

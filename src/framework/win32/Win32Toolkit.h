@@ -42,8 +42,10 @@ public:
     HWND Form() const { return form; }
     HACCEL Accelerators() const { return accelerators; }
 
-    // Test hook: called once a dialog is shown and its loop runs.
+    // Test hooks: called once a dialog is shown and its loop runs, and once the main window
+    // is shown.
     std::function<void(HWND dialog, int templateId)> onDialogShown;
+    std::function<void()> onMainWindowShown;
 
 private:
     struct ModalContext;
