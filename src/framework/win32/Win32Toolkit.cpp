@@ -221,6 +221,11 @@ INT_PTR CALLBACK Win32Toolkit::ModalProc(HWND window, UINT message, WPARAM wPara
     switch (message) {
         case kShownMessage:
             if (context->toolkit->onDialogShown) {
+                // The dialog manager shows the dialog once its queue is empty; the hook may
+                // come first.
+                if (!IsWindowVisible(window)) {
+                    ShowWindow(window, SW_SHOW);
+                }
                 context->toolkit->onDialogShown(window, dialog.TemplateId());
             }
             return TRUE;
