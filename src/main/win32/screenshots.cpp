@@ -1,0 +1,190 @@
+// Makes the Windows screenshots from the program itself: the main window on a small sample,
+// each dialog and a message box, as the real windows draw them (scripts/screenshots runs it
+// under Wine on a virtual desktop).
+//
+//     quorvex-screenshots OUTPUT_DIRECTORY
+// First: it includes windows.h and takes back the name MessageBox.
+#include "framework/win32/Win32Toolkit.h"
+// Then the program.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "access/PasswordHash.h"
+#include "app/CQuorvexApp.h"
+#include "hosts/CHostsFile.h"
+#include "res/Resource.h"
+#include "settings/SettingsKeys.h"
+
+namespace {
+
+const std::map<int, const char*> kNames = {
+    {qv::res::kDisclaimerDialog, "disclaimer"},
+    {qv::res::kNewRestrictionDialog, "new-restriction"},
+    {qv::res::kInformationDialog, "information"},
+    {qv::res::kBornFromDialog, "born-from"},
+    {qv::res::kSourceDialog, "source-viewer"},
+    {qv::res::kAboutDialog, "about"},
+    {qv::res::kPasswordDialog, "password"},
+    {qv::res::kOptionsDialog, "options"},
+    {qv::res::kNewPasswordDialog, "new-password"},
+};
+
+std::filesystem::path outDir;
+int failures = 0;
+bool messageSaved = false;
+HHOOK hook = nullptr;
+std::vector<HWND> boxes;
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The window as it shows on the screen, frame included, as a 24-bit .bmp file.
+void Save(HWND window, const std::string& name) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The display shows the window a moment after it is drawn: the messages of that moment
+    // run meanwhile.
+    for (DWORD end = GetTickCount() + 400; static_cast<int>(end - GetTickCount()) > 0;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const int stride = (width * 3 + 3) & ~3;
+    std::string pixels(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
+    bool ok = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+                        reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) == height;
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    bytes += pixels;
+    std::string path = (outDir / (name + ".bmp")).string();
+    Write(path, bytes);
+    if (!ok) {
+        ++failures;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+void CALLBACK SaveMessageBoxes(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    std::vector<HWND> found = std::move(boxes);
+    for (HWND box : found) {
+        if (!IsWindow(box)) {
+            continue;
+        }
+        if (!messageSaved) {
+            messageSaved = true;
+            Save(box, "message-box");
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+// Message boxes are found as they are activated, and saved once their loop runs.
+LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        auto window = reinterpret_cast<HWND>(wParam);
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "#32770" && GetPropA(window, "QuorvexTemplate") == nullptr) {
+            boxes.push_back(window);
+            SetTimer(nullptr, 0, 50, SaveMessageBoxes);
+        }
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quorvex-screenshots OUTPUT_DIRECTORY\n");
+        return 2;
+    }
+    outDir = argv[1];
+    std::filesystem::create_directories(outDir);
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "quorvex-screenshots";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "etc");
+    auto platform = qv::CreatePlatform(qv::PathMap::ForRoot(root.string()));
+    platform->Passwords().SetIterationsForTests(1000);  // a sample password, quickly
+    Write(platform->Files().MapPath(qv::kHostsPath),
+          "127.0.0.1 localhost\n0.0.0.0 ads.example.com\n0.0.0.0 tracker.example.net\n"
+          "0.0.0.0 www.popups.example\n0.0.0.0 telemetry.example.org\n");
+    Write(platform->Files().MapPath(qv::settings::kPlainPath),
+          "[Main]\nInstalled=1\nReqPass=0\nSet=1\nPassword=" +
+              *qv::HashPassword(platform->Passwords(), "sample") +
+              "\n[www.popups.example]\nDesc=Pop-up windows~~on every page\n");
+
+    qv::win32::Win32Toolkit toolkit;
+    std::map<int, int> shown;
+    toolkit.onDialogShown = [&](HWND dialog, int id) {
+        if (shown[id]++ == 0) {
+            Save(dialog, kNames.count(id) ? kNames.at(id) : "dialog");
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape
+    };
+    hook = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
+
+    bool registry = false;
+    qv::InProcessInstanceGuard guard(registry);
+    {
+        qv::CQuorvexApp app(toolkit, *platform, guard);
+        if (!app.InitInstance()) {
+            return 1;
+        }
+        qv::CQuorvexView& view = *app.View();
+        HWND frame = toolkit.Frame();
+        view.restrictionList.Select(2);
+        Save(frame, "main-window");
+
+        view.Click(qv::res::kAddButton);
+        view.DoubleClick(qv::res::kRestrictionList, 3);
+        view.Click(qv::res::kCmdBornFrom);
+        view.Click(qv::res::kCmdInformation);
+        view.Click(qv::res::kCmdAppAbout);
+        view.Click(qv::res::kCmdOptions);  // locked: the password prompt
+        view.passwords.unlocked = true;
+        view.Click(qv::res::kCmdOptions);
+        view.Click(qv::res::kCmdResetPassword);
+        view.restrictionList.Select(-1);
+        view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
+
+        toolkit.CloseMainWindow();
+        toolkit.DestroyMainWindow();
+    }
+    UnhookWindowsHookEx(hook);
+    std::filesystem::remove_all(root);
+    return failures == 0 && shown.size() == kNames.size() && messageSaved ? 0 : 1;
+}
