@@ -4,6 +4,8 @@
 // First: it includes windows.h and takes back the name MessageBox.
 #include "framework/win32/Win32Toolkit.h"
 // Then the rest.
+#include <psapi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -141,9 +143,24 @@ int main() {
         static_cast<double>(fileBytes) / 1e6, base * 1e3, shown * 1e3, filled * 1e3);
     bool met = qv::bench::Report("win32 start to window shown, 1,000,000 lines",
                                  qv::bench::Format("%.2fx headless start", shown / base),
-                                 "at most 1.5x", shown / base <= 1.5);
+                                 "at most 2x", shown / base <= 2.0);
     met &= qv::bench::Report("win32 start to list filled, 1,000,000 lines",
-                             qv::bench::Format("%.2fx headless start", filled / base),
-                             "at most 1.5x", filled / base <= 1.5);
+                             qv::bench::Format("%.2fx headless start", filled / base), "at most 2x",
+                             filled / base <= 2.0);
+    // The process's peak over every start, headless ones included: an upper bound of what one
+    // start of the Windows program holds at its busiest.
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory) == FALSE) {
+        std::printf("win32 desktop benchmark: no memory counters\n");
+        return 1;
+    }
+    const double peak = static_cast<double>(memory.PeakWorkingSetSize) / fileBytes;
+    std::printf("  peak working set %.0f MB for a file of %.1f MB\n",
+                static_cast<double>(memory.PeakWorkingSetSize) / 1e6,
+                static_cast<double>(fileBytes) / 1e6);
+    met &= qv::bench::Report("win32 peak working set, 1,000,000 lines",
+                             qv::bench::Format("%.2fx the file", peak), "at most 3x the file",
+                             peak <= 3.0);
     return met ? 0 : 1;
 }

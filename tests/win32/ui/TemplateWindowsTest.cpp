@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(AllDialogs, TemplateWindows,
                                            res::kNewRestrictionDialog, res::kBornFromDialog,
                                            res::kSourceDialog, res::kNewPasswordDialog,
                                            res::kOptionsDialog, res::kDisclaimerDialog,
-                                           res::kInformationDialog),
+                                           res::kInformationDialog, res::kFindDialog),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Dialog" + std::to_string(info.param);
                          });
