@@ -31,7 +31,21 @@ bool PathMap::IsMachine() const {
     return root.find_first_not_of(separator) == std::string::npos;
 }
 
+PathMap PathMap::ForSystemDirectory(const std::string& systemDirectory) {
+    PathMap map;
+    map.separator = '\\';
+    map.systemDirectory = systemDirectory;
+    while (!map.systemDirectory.empty() &&
+           (map.systemDirectory.back() == '\\' || map.systemDirectory.back() == '/')) {
+        map.systemDirectory.pop_back();
+    }
+    return map;
+}
+
 std::string PathMap::SettingsDirectory() const {
+    if (root.empty() && !systemDirectory.empty()) {
+        return systemDirectory;
+    }
     if (root.empty()) {
         return std::string(kSystemPrefix.substr(0, kSystemPrefix.size() - 1));
     }
@@ -43,6 +57,16 @@ std::string PathMap::SettingsDirectory() const {
 }
 
 std::string PathMap::Map(std::string_view systemPath) const {
+    if (root.empty() && !systemDirectory.empty()) {
+        if (StartsWithNoCase(systemPath, kEtcPrefix)) {
+            return systemDirectory + "\\drivers\\etc\\" +
+                   std::string(systemPath.substr(kEtcPrefix.size()));
+        }
+        if (StartsWithNoCase(systemPath, kSystemPrefix)) {
+            return systemDirectory + "\\" + std::string(systemPath.substr(kSystemPrefix.size()));
+        }
+        return std::string(systemPath);
+    }
     if (root.empty()) {
         return std::string(systemPath);
     }

@@ -272,7 +272,13 @@ private:
 }  // namespace
 
 PathMap PathMap::FromEnvironment() {
-    return PathMap();
+    // The real system folder, wherever Windows lives (under Wine, the prefix's).
+    char dir[MAX_PATH];
+    UINT size = GetSystemDirectoryA(dir, MAX_PATH);
+    if (size == 0 || size >= MAX_PATH) {
+        return PathMap();
+    }
+    return PathMap::ForSystemDirectory(std::string(dir, size));
 }
 
 PathMap PathMap::ForRoot(const std::string& root) {

@@ -1,0 +1,451 @@
+#include "framework/win32/ControlWindows.h"
+
+#include <string>
+
+#include "framework/Resources.h"
+#include "framework/win32/Win32CustomControls.h"
+
+namespace qv::win32 {
+namespace {
+
+bool Has(const ControlState& c, unsigned bit) {
+    return (c.source->style & bit) != 0;
+}
+
+std::string WindowText(HWND window) {
+    int size = GetWindowTextLengthA(window);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    int got = GetWindowTextA(window, text.data(), size + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+// A device-dependent bitmap from a whole .bmp file.
+HBITMAP BitmapFromFile(const std::string& bytes) {
+    if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) {
+        return nullptr;
+    }
+    BITMAPFILEHEADER file;
+    memcpy(&file, bytes.data(), sizeof file);
+    if (file.bfOffBits >= bytes.size()) {
+        return nullptr;
+    }
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof file);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
+                                    bytes.data() + file.bfOffBits, info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The first image of a whole .ico file as an icon.
+HICON IconFromFile(const std::string& bytes) {
+    // ICONDIR (6 bytes), then ICONDIRENTRY (16 bytes): size at 8, offset at 12.
+    if (bytes.size() < 22) {
+        return nullptr;
+    }
+    DWORD size;
+    DWORD offset;
+    memcpy(&size, bytes.data() + 6 + 8, sizeof size);
+    memcpy(&offset, bytes.data() + 6 + 12, sizeof offset);
+    if (offset > bytes.size() || size > bytes.size() - offset) {
+        return nullptr;
+    }
+    auto* image = reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data() + offset));
+    return CreateIconFromResourceEx(image, size, TRUE, 0x00030000, 32, 32, LR_DEFAULTCOLOR);
+}
+
+// Expands tab characters to the list box's default stops, every 8 characters.
+std::string ExpandTabs(std::string_view line) {
+    std::string out;
+    for (char c : line) {
+        if (c == '\t') {
+            out.append(8 - out.size() % 8, ' ');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// A list box that shows a list model: the count is the model's, every line is drawn from it,
+// and the selection follows it both ways.
+class ListWindow : public ListObserver {
+public:
+    ListWindow(ListModel& list, HWND window, bool& applying)
+        : list(list), window(window), applying(applying) {
+        list.SetObserver(this);
+        ListReset();
+    }
+    ~ListWindow() override { list.SetObserver(nullptr); }
+
+    HWND Window() const { return window; }
+    ListModel& List() { return list; }
+
+    void ListReset() override {
+        Guard guard(applying);
+        SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
+        ShowSelection(list.Selected());
+    }
+    void LinesAppended(size_t, size_t) override {
+        Guard guard(applying);
+        LRESULT top = SendMessageA(window, LB_GETTOPINDEX, 0, 0);
+        SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
+        SendMessageA(window, LB_SETTOPINDEX, top, 0);
+        ShowSelection(list.Selected());
+    }
+    void LineDeleted(size_t) override {
+        // A new count clears the selection and the caret, and scrolls to the top: all three
+        // come back as they were.
+        Guard guard(applying);
+        LRESULT top = SendMessageA(window, LB_GETTOPINDEX, 0, 0);
+        SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
+        if (top != LB_ERR) {
+            SendMessageA(window, LB_SETTOPINDEX, top, 0);
+        }
+        ShowSelection(list.Selected());
+    }
+    void SelectionChanged(int index) override {
+        Guard guard(applying);
+        ShowSelection(index);
+    }
+
+    // The user moved the selection.
+    void Selected() {
+        if (applying) {
+            return;
+        }
+        Guard guard(applying);
+        LRESULT current = SendMessageA(window, LB_GETCURSEL, 0, 0);
+        list.Select(current == LB_ERR ? ListModel::kNoSelection : static_cast<int>(current));
+    }
+
+private:
+    struct Guard {
+        explicit Guard(bool& flag) : flag(flag), was(flag) { flag = true; }
+        ~Guard() { flag = was; }
+        bool& flag;
+        bool was;
+    };
+
+    void ShowSelection(int index) {
+        if ((GetWindowLongA(window, GWL_STYLE) & LBS_NOSEL) != 0) {
+            return;
+        }
+        SendMessageA(window, LB_SETCURSEL, index < 0 ? static_cast<WPARAM>(-1) : index, 0);
+        if (index >= 0) {
+            SendMessageA(window, LB_SETCARETINDEX, index, FALSE);
+        }
+    }
+
+    ListModel& list;
+    HWND window;
+    bool& applying;
+};
+
+ControlWindows::ControlWindows(ControlSet& controls, HWND parent, Events events)
+    : controls(controls), parent(parent), events(std::move(events)) {
+    // The dialog manager makes the controls in template order, which is also their order
+    // among the dialog's children.
+    HWND child = GetWindow(parent, GW_CHILD);
+    for (ControlState& c : controls.All()) {
+        if (child == nullptr) {
+            break;
+        }
+        entries.push_back({&c, child});
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    for (Entry& e : entries) {
+        ControlState& c = *e.state;
+        if (c.kind == ControlKind::ListBox && c.list) {
+            lists.push_back(std::make_unique<ListWindow>(*c.list, e.window, applying));
+        } else if (c.kind == ControlKind::Picture) {
+            if (const std::string* bytes = FindResource(rt::kBitmap, c.source->resource)) {
+                images.emplace_back(c.id, BitmapFromFile(*bytes));
+            }
+        } else if (c.kind == ControlKind::Icon) {
+            if (const std::string* bytes = FindResource(rt::kIcon, c.source->resource)) {
+                images.emplace_back(c.id, reinterpret_cast<HGDIOBJ>(IconFromFile(*bytes)));
+            }
+        }
+        Apply(e);
+    }
+    controls.SetObserver(this);
+}
+
+ControlWindows::~ControlWindows() {
+    controls.SetObserver(nullptr);
+    lists.clear();
+    for (Entry& e : entries) {
+        if (e.state->kind == ControlKind::Icon) {
+            for (auto& [id, image] : images) {
+                if (id == e.state->id && image != nullptr) {
+                    DestroyIcon(reinterpret_cast<HICON>(image));
+                    image = nullptr;
+                }
+            }
+        }
+    }
+    for (auto& [id, image] : images) {
+        if (image != nullptr) {
+            DeleteObject(image);
+        }
+    }
+}
+
+ControlWindows::Entry* ControlWindows::Find(int id) {
+    if (id == -1) {
+        return nullptr;
+    }
+    for (Entry& e : entries) {
+        if (e.state->id == id) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+ControlWindows::Entry* ControlWindows::FindWindow(HWND window) {
+    for (Entry& e : entries) {
+        if (e.window == window) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+HWND ControlWindows::Window(int id) const {
+    for (const Entry& e : entries) {
+        if (e.state->id == id && id != -1) {
+            return e.window;
+        }
+    }
+    return nullptr;
+}
+
+void ControlWindows::Apply(Entry& e) {
+    bool was = applying;
+    applying = true;
+    ControlState& c = *e.state;
+    HWND w = e.window;
+    if ((IsWindowEnabled(w) != FALSE) != c.enabled) {
+        EnableWindow(w, c.enabled ? TRUE : FALSE);
+    }
+    bool shown = (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != c.visible) {
+        ShowWindow(w, c.visible ? SW_SHOWNA : SW_HIDE);
+    }
+    switch (c.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::Edit:
+        case ControlKind::Label:
+            if (WindowText(w) != c.text) {
+                SetWindowTextA(w, c.text.c_str());
+            }
+            break;
+        default:
+            break;
+    }
+    if (c.kind == ControlKind::CheckBox) {
+        SendMessageA(w, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    if (c.custom != nullptr && !e.hosted &&
+        ((c.kind == ControlKind::PushButton && Has(c, cs::kOwnerDraw)) ||
+         (c.kind == ControlKind::Label && Has(c, cs::kWebLink)))) {
+        e.hosted = true;
+        int id = c.id;
+        HostCustomControl(w, c, [this, id] { events.clicked(id); });
+    }
+    if (c.custom != nullptr) {
+        InvalidateRect(w, nullptr, TRUE);
+    }
+    applying = was;
+}
+
+void ControlWindows::ControlChanged(const ControlState& control) {
+    if (Entry* e = Find(control.id)) {
+        Apply(*e);
+    }
+}
+
+void ControlWindows::FocusChanged(int id) {
+    if (applying) {
+        return;
+    }
+    if (Entry* e = Find(id)) {
+        applying = true;
+        if (GetFocus() != e->window) {
+            // Through the dialog manager, so the default button follows.
+            SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(e->window), TRUE);
+        }
+        applying = false;
+    }
+}
+
+void ControlWindows::ApplyFocus() {
+    if (Entry* e = Find(controls.Focus())) {
+        applying = true;
+        SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(e->window), TRUE);
+        applying = false;
+    }
+}
+
+bool ControlWindows::OnCommand(WPARAM wParam, LPARAM lParam) {
+    HWND from = reinterpret_cast<HWND>(lParam);
+    Entry* e = from != nullptr ? FindWindow(from) : nullptr;
+    if (e == nullptr) {
+        return false;
+    }
+    const int id = e->state->id;
+    const int code = HIWORD(wParam);
+    switch (e->state->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+            if (code == BN_CLICKED) {
+                // A hosted custom control runs its command itself.
+                if (!e->hosted) {
+                    events.clicked(id);
+                }
+                return true;
+            }
+            if (code == BN_SETFOCUS && !applying) {
+                applying = true;
+                controls.SetFocus(id);
+                applying = false;
+                return true;
+            }
+            return false;
+        case ControlKind::Edit:
+            if (code == EN_CHANGE && !applying) {
+                std::string text = WindowText(from);
+                if (text != e->state->text) {
+                    applying = true;
+                    events.typed(id, text);
+                    applying = false;
+                }
+                return true;
+            }
+            if (code == EN_SETFOCUS && !applying) {
+                applying = true;
+                controls.SetFocus(id);
+                applying = false;
+                return true;
+            }
+            return false;
+        case ControlKind::ListBox: {
+            ListWindow* list = nullptr;
+            for (auto& l : lists) {
+                if (l->Window() == from) {
+                    list = l.get();
+                }
+            }
+            if (list == nullptr) {
+                return false;
+            }
+            if (code == LBN_SELCHANGE || code == LBN_SELCANCEL) {
+                list->Selected();
+                return true;
+            }
+            if (code == LBN_DBLCLK) {
+                LRESULT line = SendMessageA(from, LB_GETCURSEL, 0, 0);
+                if (line != LB_ERR) {
+                    events.doubleClicked(id, static_cast<int>(line));
+                }
+                return true;
+            }
+            if (code == LBN_SETFOCUS && !applying) {
+                applying = true;
+                controls.SetFocus(id);
+                applying = false;
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+void ControlWindows::DrawPicture(const Entry& e, const DRAWITEMSTRUCT& item) {
+    HGDIOBJ image = nullptr;
+    for (const auto& [id, candidate] : images) {
+        if (id == e.state->id) {
+            image = candidate;
+        }
+    }
+    RECT area = item.rcItem;
+    FillRect(item.hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (image == nullptr) {
+        return;
+    }
+    if (e.state->kind == ControlKind::Icon) {
+        DrawIconEx(item.hDC, 0, 0, reinterpret_cast<HICON>(image), 0, 0, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    BITMAP info{};
+    GetObjectA(image, sizeof info, &info);
+    HDC memory = CreateCompatibleDC(item.hDC);
+    HGDIOBJ old = SelectObject(memory, image);
+    BitBlt(item.hDC, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+bool ControlWindows::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    Entry* e = FindWindow(item.hwndItem);
+    if (e == nullptr) {
+        return false;
+    }
+    if (item.CtlType == ODT_STATIC) {
+        DrawPicture(*e, item);
+        return true;
+    }
+    if (item.CtlType != ODT_LISTBOX || !e->state->list) {
+        return false;
+    }
+    const ListModel& list = *e->state->list;
+    RECT area = item.rcItem;
+    if (item.itemID != static_cast<UINT>(-1) && item.itemID < list.Count()) {
+        bool selected = (item.itemState & ODS_SELECTED) != 0;
+        FillRect(item.hDC, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
+        HGDIOBJ old = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
+        std::string_view line = list.Line(item.itemID);
+        std::string text = Has(*e->state, cs::kUseTabStops) ? ExpandTabs(line) : std::string(line);
+        RECT textArea = area;
+        textArea.left += 2;
+        DrawTextA(item.hDC, text.data(), static_cast<int>(text.size()), &textArea,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT);
+        if (old != nullptr) {
+            SelectObject(item.hDC, old);
+        }
+    }
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        DrawFocusRect(item.hDC, &area);
+    }
+    return true;
+}
+
+bool ControlWindows::OnMeasureItem(HWND parent, MEASUREITEMSTRUCT& item) {
+    if (item.CtlType != ODT_LISTBOX) {
+        return false;
+    }
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(parent);
+    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    if (old != nullptr) {
+        SelectObject(dc, old);
+    }
+    ReleaseDC(parent, dc);
+    item.itemHeight = static_cast<UINT>(metrics.tmHeight > 0 ? metrics.tmHeight : 13);
+    return true;
+}
+
+}  // namespace qv::win32

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/ControlSet.h"
+
+namespace qv::win32 {
+
+class ListWindow;
+
+// The windows of one dialog or form, which the dialog manager made from its template, kept in
+// step with its controls: changes made by the program reach the windows, user input reaches
+// the controls.
+class ControlWindows : public ControlObserver {
+public:
+    struct Events {
+        std::function<void(int id)> clicked;
+        std::function<void(int id, const std::string& text)> typed;
+        std::function<void(int id, int line)> doubleClicked;
+    };
+
+    // `parent` is the dialog, its controls already created in template order.
+    ControlWindows(ControlSet& controls, HWND parent, Events events);
+    ~ControlWindows() override;
+    ControlWindows(const ControlWindows&) = delete;
+    ControlWindows& operator=(const ControlWindows&) = delete;
+
+    // The window of control `id`, or nullptr.
+    HWND Window(int id) const;
+    // Moves the focus to the control the controls have focused.
+    void ApplyFocus();
+
+    // Parent messages: a control's notification, an item to draw or measure. True when
+    // handled.
+    bool OnCommand(WPARAM wParam, LPARAM lParam);
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+    // The item height of an owner-drawn list: the dialog font's line height.
+    static bool OnMeasureItem(HWND parent, MEASUREITEMSTRUCT& item);
+
+    void ControlChanged(const ControlState& control) override;
+    void FocusChanged(int id) override;
+
+private:
+    struct Entry {
+        ControlState* state;
+        HWND window;
+        bool hosted = false;
+    };
+    Entry* Find(int id);
+    Entry* FindWindow(HWND window);
+    void Apply(Entry& entry);
+    void DrawPicture(const Entry& entry, const DRAWITEMSTRUCT& item);
+
+    ControlSet& controls;
+    HWND parent;
+    Events events;
+    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<ListWindow>> lists;
+    std::vector<std::pair<int, HGDIOBJ>> images;  // control id, bitmap or icon
+    bool applying = false;
+};
+
+}  // namespace qv::win32

@@ -1,0 +1,515 @@
+#include "framework/win32/Win32Toolkit.h"
+
+#include <set>
+#include <vector>
+
+#include "framework/Dialog.h"
+#include "framework/FormView.h"
+#include "framework/Resources.h"
+#include "framework/win32/ControlWindows.h"
+#include "framework/win32/DialogTemplates.h"
+#include "framework/win32/Win32CustomControls.h"
+#include "res/Resource.h"
+// windows.h names LoadStringA LoadString, as a macro; the string table's takes it back.
+#ifdef LoadString
+#undef LoadString
+#endif
+#include "res/StringTable.h"
+
+namespace qv::win32 {
+namespace {
+
+constexpr const char* kFrameClass = "QuorvexFrame";
+// Posted by a dialog to itself once open, so the test hook runs inside its loop.
+constexpr UINT kShownMessage = WM_APP + 1;
+// The template id of a dialog of ours, kept as a window property.
+constexpr const char* kTemplateProperty = "QuorvexTemplate";
+
+HINSTANCE Instance() {
+    return GetModuleHandleA(nullptr);
+}
+
+// The icon in the executable's resources, or, for a program without them (the tests), one
+// made from the embedded .ico file.
+HICON AppIcon(bool& own) {
+    own = false;
+    if (HICON icon = LoadIconA(Instance(), MAKEINTRESOURCEA(res::kMainFrame))) {
+        return icon;
+    }
+    const std::string* bytes = FindResource(rt::kIcon, res::kMainFrame);
+    if (bytes == nullptr || bytes->size() < 22) {
+        return nullptr;
+    }
+    DWORD size;
+    DWORD offset;
+    memcpy(&size, bytes->data() + 14, sizeof size);
+    memcpy(&offset, bytes->data() + 18, sizeof offset);
+    if (offset > bytes->size() || size > bytes->size() - offset) {
+        return nullptr;
+    }
+    own = true;
+    return CreateIconFromResourceEx(
+        reinterpret_cast<BYTE*>(const_cast<char*>(bytes->data() + offset)), size, TRUE, 0x00030000,
+        32, 32, LR_DEFAULTCOLOR);
+}
+
+BYTE AcceleratorFlags(unsigned modifiers) {
+    BYTE flags = FVIRTKEY;
+    if ((modifiers & km::kCtrl) != 0) {
+        flags |= FCONTROL;
+    }
+    if ((modifiers & km::kShift) != 0) {
+        flags |= FSHIFT;
+    }
+    if ((modifiers & km::kAlt) != 0) {
+        flags |= FALT;
+    }
+    return flags;
+}
+
+// The commands the view answers: those of its menu and of the form's controls.
+std::set<int> HandledCommands(FormView& view) {
+    std::set<int> commands;
+    for (const MenuPopup& popup : MainMenu().popups) {
+        for (const MenuItem& item : popup.items) {
+            if (!item.text.empty()) {
+                commands.insert(item.command);
+            }
+        }
+    }
+    for (const ControlState& c : view.Controls().All()) {
+        if (c.id != -1) {
+            commands.insert(c.id);
+        }
+    }
+    return commands;
+}
+
+HMENU BuildMenu() {
+    HMENU bar = CreateMenu();
+    for (const MenuPopup& popup : MainMenu().popups) {
+        HMENU sub = CreatePopupMenu();
+        for (const MenuItem& item : popup.items) {
+            if (item.text.empty()) {
+                AppendMenuA(sub, MF_SEPARATOR, 0, nullptr);
+            } else {
+                AppendMenuA(sub, MF_STRING, static_cast<UINT_PTR>(item.command), item.text.c_str());
+            }
+        }
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), popup.text.c_str());
+    }
+    return bar;
+}
+
+bool CustomMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& answer) {
+    LRESULT result = 0;
+    if (!HandleCustomControlMessage(window, message, wParam, lParam, &result)) {
+        return false;
+    }
+    switch (message) {
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            answer = static_cast<INT_PTR>(result);  // a brush, returned as it is
+            break;
+        default:
+            SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+            answer = TRUE;
+    }
+    return true;
+}
+
+// Removes a quit message left in the queue, so it cannot end a later loop.
+void DropQuit() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
+
+struct Win32Toolkit::ModalContext {
+    Win32Toolkit* toolkit;
+    Dialog* dialog;
+    std::unique_ptr<ControlWindows> windows;
+
+    // Ends the window once the framework's dialog has ended.
+    void Follow(HWND window) const {
+        if (!dialog->IsOpen()) {
+            EndDialog(window, dialog->Result());
+        }
+    }
+};
+
+Win32Toolkit::Win32Toolkit() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(Instance(), kFrameClass, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = FrameProc;
+        wc.hInstance = Instance();
+        wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = kFrameClass;
+        RegisterClassExA(&wc);
+    }
+}
+
+Win32Toolkit::~Win32Toolkit() {
+    DestroyMainWindow();
+    DropQuit();
+}
+
+uintptr_t Win32Toolkit::MainWindowHandle() const {
+    return reinterpret_cast<uintptr_t>(frame);
+}
+
+int Win32Toolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    // Over the window in front, a dialog of ours or the main window.
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr && frame != nullptr && IsWindowVisible(frame)) {
+        owner = frame;
+    }
+    const std::string& title = caption.empty() ? LoadString(kIdsAppTitle) : caption;
+    return ::MessageBoxA(owner, text.c_str(), title.c_str(), style);
+}
+
+INT_PTR CALLBACK Win32Toolkit::ModalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR answer = 0;
+    if (CustomMessage(window, message, wParam, lParam, answer)) {
+        return answer;
+    }
+    if (message == WM_MEASUREITEM) {
+        return ControlWindows::OnMeasureItem(window, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
+                   ? TRUE
+                   : FALSE;
+    }
+    auto* context = reinterpret_cast<ModalContext*>(GetWindowLongPtrA(window, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        context = reinterpret_cast<ModalContext*>(lParam);
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        Dialog& dialog = *context->dialog;
+        SetPropA(window, kTemplateProperty,
+                 reinterpret_cast<HANDLE>(static_cast<intptr_t>(dialog.TemplateId())));
+        dialog.CreateControls();
+        context->windows = std::make_unique<ControlWindows>(
+            dialog.Controls(), window,
+            ControlWindows::Events{[context, window](int id) {
+                                       context->dialog->Click(id);
+                                       context->Follow(window);
+                                   },
+                                   [context, window](int id, const std::string& text) {
+                                       context->dialog->Type(id, text);
+                                       context->Follow(window);
+                                   },
+                                   [](int, int) {}});
+        dialog.Initialise();
+        if (!dialog.IsOpen()) {
+            EndDialog(window, dialog.Result());
+            return FALSE;
+        }
+        context->windows->ApplyFocus();
+        PostMessageA(window, kShownMessage, 0, 0);
+        return FALSE;  // the focus is set
+    }
+    if (context == nullptr) {
+        return FALSE;
+    }
+    Dialog& dialog = *context->dialog;
+    switch (message) {
+        case kShownMessage:
+            if (context->toolkit->onDialogShown) {
+                context->toolkit->onDialogShown(window, dialog.TemplateId());
+            }
+            return TRUE;
+        case WM_COMMAND: {
+            if (!context->windows) {
+                return TRUE;  // the controls' own set-up, before the dialog is bound
+            }
+            if (context->windows->OnCommand(wParam, lParam)) {
+                return TRUE;
+            }
+            // From the dialog manager: Enter (the default button's id, or IDOK) and Escape.
+            const int id = LOWORD(wParam);
+            if (lParam == 0 || context->windows->Window(id) == nullptr) {
+                if (id == IDCANCEL) {
+                    dialog.PressEscape();
+                } else {
+                    dialog.PressEnter();
+                }
+                context->Follow(window);
+            }
+            return TRUE;
+        }
+        case WM_DRAWITEM:
+            return context->windows && context->windows->OnDrawItem(
+                                           *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))
+                       ? TRUE
+                       : FALSE;
+        case WM_CLOSE:
+            dialog.CloseBox();
+            context->Follow(window);
+            return TRUE;
+        case WM_DESTROY:
+            context->windows.reset();
+            RemovePropA(window, kTemplateProperty);
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+int Win32Toolkit::RunModal(Dialog& dialog) {
+    const DialogTemplate* source = FindDialogTemplate(dialog.TemplateId());
+    if (source == nullptr || quitRequested) {
+        return kIdCancel;
+    }
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr && frame != nullptr && IsWindowVisible(frame)) {
+        owner = frame;
+    }
+    ModalContext context{this, &dialog, nullptr};
+    INT_PTR result = DialogBoxIndirectParamA(Instance(), InMemoryTemplate(*source), owner,
+                                             ModalProc, reinterpret_cast<LPARAM>(&context));
+    (void)result;
+    if (dialog.IsOpen()) {
+        dialog.EndDialog(kIdCancel);  // the loop ended without it: a quit
+    }
+    return dialog.Result();
+}
+
+INT_PTR CALLBACK Win32Toolkit::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR answer = 0;
+    if (CustomMessage(window, message, wParam, lParam, answer)) {
+        return answer;
+    }
+    if (message == WM_MEASUREITEM) {
+        return ControlWindows::OnMeasureItem(window, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
+                   ? TRUE
+                   : FALSE;
+    }
+    auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(window, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        toolkit = reinterpret_cast<Win32Toolkit*>(lParam);
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        FormView* view = toolkit->view;
+        SetPropA(window, kTemplateProperty,
+                 reinterpret_cast<HANDLE>(static_cast<intptr_t>(view->Controls().Template().id)));
+        toolkit->formWindows = std::make_unique<ControlWindows>(
+            view->Controls(), window,
+            ControlWindows::Events{
+                [view](int id) { view->Click(id); },
+                [view](int id, const std::string& text) { view->Controls().SetText(id, text); },
+                [view](int id, int line) { view->DoubleClick(id, line); }});
+        return FALSE;
+    }
+    if (toolkit == nullptr) {
+        return FALSE;
+    }
+    switch (message) {
+        case WM_COMMAND:
+            if (toolkit->formWindows && toolkit->formWindows->OnCommand(wParam, lParam)) {
+                return TRUE;
+            }
+            // Enter and Escape in the form: no default button, nothing to cancel.
+            return TRUE;
+        case WM_DRAWITEM:
+            return toolkit->formWindows && toolkit->formWindows->OnDrawItem(
+                                               *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))
+                       ? TRUE
+                       : FALSE;
+        case WM_DESTROY:
+            toolkit->formWindows.reset();
+            RemovePropA(window, kTemplateProperty);
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+LRESULT CALLBACK Win32Toolkit::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        toolkit =
+            static_cast<Win32Toolkit*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(toolkit));
+    }
+    if (toolkit == nullptr) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return toolkit->OnFrameMessage(window, message, wParam, lParam);
+}
+
+LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleCustomControlMessage(window, message, wParam, lParam, &result)) {
+        return result;
+    }
+    switch (message) {
+        case WM_COMMAND:
+            // A menu item (0) or a shortcut (1).
+            if (lParam == 0 && view != nullptr) {
+                view->Click(LOWORD(wParam));
+            }
+            return 0;
+        case WM_SETFOCUS:
+            // The form gives the focus back to the control that had it.
+            if (form != nullptr) {
+                SetFocus(form);
+            }
+            return 0;
+        case WM_CLOSE:
+            if (closingByProgram || view == nullptr || view->CanClose()) {
+                DestroyWindow(window);
+            }
+            return 0;
+        case WM_DESTROY:
+            formWindows.reset();
+            form = nullptr;
+            frame = nullptr;
+            if (inLoop) {
+                PostQuitMessage(0);
+            }
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void Win32Toolkit::CreateMainWindow(FormView& formView, const std::string& caption) {
+    view = &formView;
+    icon = AppIcon(ownIcon);
+    menu = BuildMenu();
+    frame =
+        CreateWindowExA(WS_EX_CONTROLPARENT, kFrameClass, caption.c_str(),
+                        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, menu, Instance(), this);
+    if (frame == nullptr) {
+        return;
+    }
+    SendMessageA(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+
+    // Of the shortcut table, only the keys of commands the view answers.
+    std::set<int> handled = HandledCommands(formView);
+    std::vector<ACCEL> keys;
+    for (const Accelerator& a : MainAccelerators()) {
+        if (handled.count(a.command) != 0) {
+            keys.push_back({AcceleratorFlags(a.modifiers), static_cast<WORD>(a.virtualKey),
+                            static_cast<WORD>(a.command)});
+        }
+    }
+    if (!keys.empty()) {
+        accelerators = CreateAcceleratorTableA(keys.data(), static_cast<int>(keys.size()));
+    }
+
+    const DialogTemplate& source = formView.Controls().Template();
+    form = CreateDialogIndirectParamA(Instance(), InMemoryTemplate(source), frame, FormProc,
+                                      reinterpret_cast<LPARAM>(this));
+    if (form == nullptr) {
+        return;
+    }
+    RECT area;
+    GetWindowRect(form, &area);
+    RECT outer{0, 0, area.right - area.left, area.bottom - area.top};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(frame, GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLongA(frame, GWL_EXSTYLE)));
+    SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(form, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(form, SW_SHOW);
+}
+
+void Win32Toolkit::SetMainCaption(const std::string& caption) {
+    if (frame != nullptr) {
+        SetWindowTextA(frame, caption.c_str());
+    }
+}
+
+void Win32Toolkit::ShowMainWindow() {
+    if (frame == nullptr) {
+        return;
+    }
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+    SetForegroundWindow(frame);
+    if (formWindows) {
+        formWindows->ApplyFocus();
+    }
+    if (onMainWindowShown) {
+        onMainWindowShown();
+    }
+}
+
+int Win32Toolkit::RunMessageLoop() {
+    if (quitRequested) {
+        DropQuit();
+        return quitCode;  // asked to end before the loop began
+    }
+    if (frame == nullptr || !IsWindowVisible(frame)) {
+        return 0;
+    }
+    inLoop = true;
+    MSG msg;
+    int code = 0;
+    for (;;) {
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            code = got == 0 ? static_cast<int>(msg.wParam) : 0;
+            break;
+        }
+        if (frame != nullptr && accelerators != nullptr &&
+            TranslateAcceleratorA(frame, accelerators, &msg)) {
+            continue;
+        }
+        if (form != nullptr && IsDialogMessageA(form, &msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    inLoop = false;
+    return quitRequested ? quitCode : code;
+}
+
+void Win32Toolkit::PostQuit(int exitCode) {
+    quitRequested = true;
+    quitCode = exitCode;
+    PostQuitMessage(exitCode);
+}
+
+void Win32Toolkit::CloseMainWindow() {
+    if (frame != nullptr) {
+        closingByProgram = true;
+        SendMessageA(frame, WM_CLOSE, 0, 0);
+        closingByProgram = false;
+    }
+}
+
+void Win32Toolkit::DestroyMainWindow() {
+    if (frame != nullptr) {
+        closingByProgram = true;
+        DestroyWindow(frame);  // the menu and the form go with it
+        closingByProgram = false;
+        menu = nullptr;
+    }
+    if (menu != nullptr) {
+        DestroyMenu(menu);
+        menu = nullptr;
+    }
+    formWindows.reset();
+    form = nullptr;
+    if (accelerators != nullptr) {
+        DestroyAcceleratorTable(accelerators);
+        accelerators = nullptr;
+    }
+    if (icon != nullptr && ownIcon) {
+        DestroyIcon(icon);
+    }
+    icon = nullptr;
+    view = nullptr;
+}
+
+}  // namespace qv::win32

@@ -1,0 +1,317 @@
+// A whole first run through the real windows, and the same steps through the headless toolkit:
+// both must leave the same files behind. Then a second start that asks for the password.
+#include "Win32User.h"
+// After windows.h.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "framework/headless/HeadlessToolkit.h"
+#include "hosts/CHostsFile.h"
+#include "res/Resource.h"
+#include "settings/SettingsKeys.h"
+
+namespace qv {
+namespace {
+
+using H = HeadlessToolkit;
+using Lines = std::vector<std::string>;
+using test::ClickButton;
+using test::Sandbox;
+using test::TextOf;
+using test::TypeInto;
+using test::Win32Program;
+
+constexpr const char* kPassword = "Tr0ub4dor&3";
+constexpr const char* kRemoved = "0.0.0.0 ads.example\n0.0.0.0 tracker.example\n";
+constexpr const char* kKept = "127.0.0.1 localhost\n0.0.0.0 caf\xe9.example\n";
+constexpr const char* kUrl = "Blocked.Example";
+constexpr const char* kScrambledLog = "C:\\Windows\\System32\\Quorvexlog.cpt";
+
+std::string Unscrambled(std::string bytes) {
+    for (char& c : bytes) {
+        c = static_cast<char>(c ^ 0x6B);
+    }
+    return bytes;
+}
+
+Lines SplitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of a scrambled settings file, the salted password hash left out.
+Lines SettingsWithoutHash(const std::string& scrambled) {
+    Lines lines = SplitLines(Unscrambled(scrambled));
+    int hashes = 0;
+    for (std::string& line : lines) {
+        if (line.rfind("Password=", 0) == 0) {
+            EXPECT_EQ(line.rfind("Password=pbkdf2-sha256$1000$", 0), 0u) << line;
+            line = "Password=<hash>";
+            ++hashes;
+        }
+    }
+    EXPECT_EQ(hashes, 1);
+    return lines;
+}
+
+constexpr const char* kTakesEffect =
+    "Changes will take effect the next time you start this program.";
+
+// The dialogs and message texts of a transcript, headless or Win32, without the captions and
+// styles the two record differently.
+Lines DialogsAndMessages(const Lines& transcript) {
+    Lines out;
+    for (const std::string& entry : transcript) {
+        if (entry.rfind("dialog ", 0) == 0) {
+            out.push_back(entry);
+        } else if (entry.rfind("message: ", 0) == 0) {
+            out.push_back(entry.substr(0, entry.find(" | ")));
+        }
+    }
+    return out;
+}
+
+// The lines the main form's list shows: its count from the list box, its text from the
+// model it draws.
+Lines ShownLines(Win32Program& program) {
+    Lines lines;
+    HWND list = program.Control(res::kRestrictionList);
+    ListModel* model = program.app->View()->Controls().List(res::kRestrictionList);
+    if (list == nullptr || model == nullptr) {
+        ADD_FAILURE() << "no restriction list";
+        return lines;
+    }
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    EXPECT_EQ(static_cast<size_t>(count), model->Count());
+    for (size_t i = 0; i < model->Count(); ++i) {
+        lines.emplace_back(model->Line(i));
+    }
+    return lines;
+}
+
+// A click of the mouse on line `line` of a list box.
+void ClickLine(HWND list, int line) {
+    SendMessageA(list, LB_SETTOPINDEX, line, 0);
+    RECT item{};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+    LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
+void ExpectFirstRun(test::Win32User& user) {
+    user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
+    user.ExpectDialog(res::kNewPasswordDialog, [](HWND d) {
+        TypeInto(d, res::kNewPasswordEdit, kPassword);
+        TypeInto(d, res::kConfirmPasswordEdit, kPassword);
+        test::PressEnter(d);  // the default button, through the dialog manager
+    });
+}
+
+// The first run of the Win32 test, step for step, through the headless toolkit.
+Lines RunHeadless(Platform& platform) {
+    HeadlessToolkit ui;
+    bool registry = false;
+    InProcessInstanceGuard guard(registry);
+    ui.Expect(res::kDisclaimerDialog, {H::Click(res::kIdOk)});
+    ui.Expect(res::kNewPasswordDialog, {H::Type(res::kNewPasswordEdit, kPassword),
+                                        H::Type(res::kConfirmPasswordEdit, kPassword), H::Enter()});
+    ui.Expect(res::kNewRestrictionDialog,
+              {H::Type(res::kUrlEdit, kUrl),
+               H::Type(res::kDescriptionEdit, "first line\r\nsecond line"), H::Click(res::kIdOk)});
+    ui.Expect(res::kOptionsDialog, {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
+    auto removeFirstLine = [](FormView& view) {
+        view.Controls().List(res::kRestrictionList)->Select(0);
+        view.Click(res::kRemoveButton);
+    };
+    ui.mainScript = {
+        [](FormView& view) { view.Click(res::kAddButton); },
+        removeFirstLine,
+        removeFirstLine,
+        [](FormView& view) { view.Click(res::kSaveButton); },
+        [](FormView& view) { view.Click(res::kViewLogButton); },
+        [](FormView& view) { view.Click(res::kCmdOptions); },
+        [&ui](FormView&) { ui.CloseMainWindow(); },
+    };
+    CQuorvexApp app(ui, platform, guard);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(ui.errors.empty()) << ::testing::PrintToString(ui.errors);
+    return DialogsAndMessages(ui.transcript);
+}
+
+void AddRemoveSaveViewTheLogAndSetOptions(Win32Program& program) {
+    HWND frame = program.Frame();
+    ASSERT_TRUE(frame != nullptr && IsWindowVisible(frame));
+    EXPECT_EQ(TextOf(frame), "Quorvex - Quorvex");
+    const Lines kept = {"127.0.0.1 localhost", "0.0.0.0 caf\xe9.example"};
+    Lines all = {"0.0.0.0 ads.example", "0.0.0.0 tracker.example"};
+    all.insert(all.end(), kept.begin(), kept.end());
+    EXPECT_EQ(ShownLines(program), all);
+    HWND save = program.Control(res::kSaveButton);
+    EXPECT_FALSE(IsWindowEnabled(save));
+
+    ClickButton(program.Form(), res::kAddButton);
+    EXPECT_TRUE(IsWindowEnabled(save));
+    Lines shown = ShownLines(program);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[4], "0.0.0.0 blocked.example");
+    // The added line is selected in the list box too.
+    EXPECT_EQ(SendMessageA(program.Control(res::kRestrictionList), LB_GETCURSEL, 0, 0), 4);
+    for (int i = 0; i < 2; ++i) {
+        ClickLine(program.Control(res::kRestrictionList), 0);
+        ClickButton(program.Form(), res::kRemoveButton);
+    }
+    Lines after = kept;
+    after.push_back("0.0.0.0 blocked.example");
+    EXPECT_EQ(ShownLines(program), after);
+    ClickButton(program.Form(), res::kSaveButton);
+    EXPECT_FALSE(IsWindowEnabled(save));
+    ClickButton(program.Form(), res::kViewLogButton);
+    EXPECT_EQ(TextOf(program.Control(res::kViewLogButton)), "Close Log File");
+    EXPECT_EQ(ShownLines(program),
+              (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
+                     "User added \"Blocked.Example\" to restrictions", "User removed a restriction",
+                     "User removed a restriction", "User refreshed files"}));
+    // The menu command, as the menu sends it.
+    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
+}
+
+TEST(Win32FirstRun, RealWindowsLeaveTheSameFilesAsTheHeadlessFlow) {
+    Sandbox winBox(std::string(kRemoved) + kKept);
+    Sandbox headlessBox(std::string(kRemoved) + kKept);
+    const Lines shown = {"dialog 145", "dialog 143", "dialog 131", "dialog 144",
+                         std::string("message: ") + kTakesEffect};
+    {
+        test::Watchdog watchdog;
+        Win32Program program(winBox.platform);
+        ExpectFirstRun(program.user);
+        program.user.ExpectDialog(res::kNewRestrictionDialog, [](HWND d) {
+            HWND ip = GetDlgItem(d, res::kIpEdit);
+            EXPECT_FALSE(IsWindowEnabled(ip)) << "the default IP is used";
+            EXPECT_EQ(TextOf(ip), "0.0.0.0");
+            TypeInto(d, res::kUrlEdit, kUrl);
+            EXPECT_EQ(TextOf(GetDlgItem(d, res::kUrlEdit)), kUrl);
+            TypeInto(d, res::kDescriptionEdit, "first line");
+            // Enter in the description is a line break, not the default button.
+            test::PressEnter(d);
+            test::Pump(50);
+            EXPECT_TRUE(IsWindowVisible(d)) << "Enter in the description ended the dialog";
+            TypeInto(d, res::kDescriptionEdit, "second line");
+            EXPECT_EQ(TextOf(GetDlgItem(d, res::kDescriptionEdit)), "first line\r\nsecond line");
+            ClickButton(d, res::kIdOk);
+        });
+        program.user.ExpectDialog(res::kOptionsDialog, [](HWND d) {
+            HWND check = GetDlgItem(d, res::kRequirePasswordCheck);
+            EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+            ClickButton(d, res::kRequirePasswordCheck);
+            EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+            ClickButton(d, res::kIdOk);
+        });
+        program.user.ExpectMessage(kTakesEffect, IDOK);
+        bool scriptRan = false;
+        int code = program.Run([&] {
+            scriptRan = true;
+            AddRemoveSaveViewTheLogAndSetOptions(program);
+            // The close box.
+            PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(scriptRan);
+        EXPECT_TRUE(program.user.Done());
+        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+        EXPECT_EQ(DialogsAndMessages(program.user.transcript), shown);
+        // The empty caption shows the application title.
+        EXPECT_EQ(program.user.transcript.back(),
+                  std::string("message: ") + kTakesEffect + " | Quorvex");
+    }
+    EXPECT_EQ(RunHeadless(headlessBox.platform), shown);
+
+    EXPECT_EQ(winBox.Read(kHostsPath),
+              std::string(
+                  "127.0.0.1 localhost\r\n0.0.0.0 caf\xe9.example\r\n0.0.0.0 blocked.example\r\n"));
+    EXPECT_EQ(winBox.Read(kHostsPath), headlessBox.Read(kHostsPath));
+    EXPECT_EQ(winBox.Read(kScrambledLog), headlessBox.Read(kScrambledLog));
+    const Lines winSettings = SettingsWithoutHash(winBox.Read(settings::kScrambledPath));
+    EXPECT_EQ(winSettings, SettingsWithoutHash(headlessBox.Read(settings::kScrambledPath)));
+    for (const char* line :
+         {"Set=1", "ReqPass=1", "[Blocked.Example]", "Desc=first line~~second line"}) {
+        EXPECT_NE(std::find(winSettings.begin(), winSettings.end(), line), winSettings.end())
+            << line;
+    }
+    Lines winFiles = winBox.FileNames();
+    Lines headlessFiles = headlessBox.FileNames();
+    std::sort(winFiles.begin(), winFiles.end());
+    std::sort(headlessFiles.begin(), headlessFiles.end());
+    EXPECT_EQ(winFiles, headlessFiles);
+
+    // The second start asks for the password before the main window.
+    {
+        test::Watchdog watchdog;
+        Win32Program program(winBox.platform);
+        program.user.ExpectDialog(res::kDisclaimerDialog,
+                                  [](HWND d) { ClickButton(d, res::kIdOk); });
+        program.user.ExpectDialog(res::kPasswordDialog, [](HWND d) {
+            TypeInto(d, res::kPasswordEdit, kPassword);
+            test::PressEnter(d);
+        });
+        bool scriptRan = false;
+        int code = program.Run([&] {
+            scriptRan = true;
+            EXPECT_EQ(ShownLines(program).size(), 3u);
+            PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(scriptRan);
+        EXPECT_TRUE(program.user.Done());
+        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+        EXPECT_EQ(program.user.transcript, (Lines{"dialog 145", "dialog 130"}));
+    }
+}
+
+// A wrong password at the second start ends the program before its message loop: no
+// script runs in the main window, and the hosts file stays as it was.
+TEST(Win32SecondStart, WrongPasswordEndsTheProgram) {
+    test::Watchdog watchdog;
+    Sandbox box(kKept);
+    {
+        Win32Program program(box.platform);
+        ExpectFirstRun(program.user);
+        program.user.ExpectDialog(res::kOptionsDialog, [](HWND d) {
+            ClickButton(d, res::kRequirePasswordCheck);
+            ClickButton(d, res::kIdOk);
+        });
+        program.user.ExpectMessage(kTakesEffect, IDOK);
+        program.Run([&] {
+            SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
+            PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+        });
+        EXPECT_TRUE(program.user.Done());
+        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    }
+    const std::string hosts = box.Read(kHostsPath);
+    Win32Program program(box.platform);
+    program.user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
+    program.user.ExpectDialog(res::kPasswordDialog, [](HWND d) {
+        TypeInto(d, res::kPasswordEdit, "wrong");
+        ClickButton(d, res::kPasswordOk);
+    });
+    bool scriptRan = false;
+    EXPECT_EQ(program.Run([&] { scriptRan = true; }), 0);
+    EXPECT_FALSE(scriptRan) << "the message loop ran";
+    EXPECT_TRUE(program.user.Done());
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    EXPECT_EQ(program.user.transcript, (Lines{"dialog 145", "dialog 130"}));
+    EXPECT_EQ(box.Read(kHostsPath), hosts);
+}
+
+}  // namespace
+}  // namespace qv

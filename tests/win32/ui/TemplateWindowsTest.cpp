@@ -1,0 +1,181 @@
+// Every dialog template, shown by the dialog manager from the toolkit's in-memory template:
+// each control has its id, window class, text, state and rectangle from the table.
+#include "Win32User.h"
+// After windows.h.
+#include <gtest/gtest.h>
+
+#include "framework/Dialog.h"
+#include "framework/FormView.h"
+#include "res/Resource.h"
+
+namespace qv {
+namespace {
+
+using test::TextOf;
+
+// The class the dialog manager must make for each kind of control.
+const char* ExpectedClass(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+            return "Button";
+        case ControlKind::Edit:
+            return "Edit";
+        case ControlKind::ListBox:
+            return "ListBox";
+        default:
+            return "Static";
+    }
+}
+
+bool ShowsText(ControlKind kind) {
+    return kind != ControlKind::Picture && kind != ControlKind::Icon &&
+           kind != ControlKind::ListBox;
+}
+
+// Compares the children of `window` with the controls of `source`, in template order.
+void ExpectControlsMatch(HWND window, const DialogTemplate& source) {
+    SCOPED_TRACE("template " + std::to_string(source.id));
+    HWND child = GetWindow(window, GW_CHILD);
+    for (const ControlTemplate& c : source.controls) {
+        SCOPED_TRACE("control " + std::to_string(c.id) + " \"" + c.text + "\"");
+        ASSERT_NE(child, nullptr) << "fewer windows than controls";
+        EXPECT_EQ(GetDlgCtrlID(child), c.id);
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        EXPECT_STRCASEEQ(name, ExpectedClass(c.kind));
+        if (ShowsText(c.kind)) {
+            EXPECT_EQ(TextOf(child), c.text);
+        }
+        EXPECT_EQ(IsWindowEnabled(child) != FALSE, (c.style & cs::kDisabled) == 0);
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        EXPECT_EQ((style & WS_VISIBLE) != 0, (c.style & cs::kHidden) == 0);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, (c.style & cs::kTabStop) != 0);
+        // Position and size each in dialog units of the dialog's font, as the dialog manager
+        // converts them.
+        RECT expected{c.x, c.y, c.cx, c.cy};
+        MapDialogRect(window, &expected);
+        RECT actual;
+        GetWindowRect(child, &actual);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&actual), 2);
+        EXPECT_EQ(actual.left, expected.left);
+        EXPECT_EQ(actual.top, expected.top);
+        EXPECT_EQ(actual.right - actual.left, expected.right);
+        EXPECT_EQ(actual.bottom - actual.top, expected.bottom);
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr) << "more windows than controls";
+    // The dialog itself: the template's size in dialog units of its own font.
+    RECT size{0, 0, source.cx, source.cy};
+    MapDialogRect(window, &size);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+}
+
+class TemplateWindows : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateWindows, ControlsAreTheTablesControls) {
+    const DialogTemplate* source = FindDialogTemplate(GetParam());
+    ASSERT_NE(source, nullptr);
+    win32::Win32Toolkit toolkit;
+    Dialog dialog(GetParam(), toolkit);
+    bool shown = false;
+    toolkit.onDialogShown = [&](HWND window, int templateId) {
+        shown = true;
+        EXPECT_EQ(templateId, GetParam());
+        EXPECT_EQ(TextOf(window), source->caption);
+        LONG style = GetWindowLongA(window, GWL_STYLE);
+        EXPECT_EQ((style & WS_CAPTION) == WS_CAPTION, (source->style & ds::kCaption) != 0);
+        EXPECT_EQ((style & WS_SYSMENU) != 0, (source->style & ds::kSysMenu) != 0);
+        ExpectControlsMatch(window, *source);
+        // The font the template asks for.
+        auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+        LOGFONTA info{};
+        ASSERT_NE(font, nullptr);
+        GetObjectA(font, sizeof info, &info);
+        EXPECT_STREQ(info.lfFaceName, "MS Sans Serif");
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);  // the close box cancels
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDialogs, TemplateWindows,
+                         ::testing::Values(res::kAboutDialog, res::kPasswordDialog,
+                                           res::kNewRestrictionDialog, res::kBornFromDialog,
+                                           res::kSourceDialog, res::kNewPasswordDialog,
+                                           res::kOptionsDialog, res::kDisclaimerDialog,
+                                           res::kInformationDialog),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Dialog" + std::to_string(info.param);
+                         });
+
+class IdleView : public FormView {
+public:
+    explicit IdleView(Toolkit& toolkit) : FormView(res::kMainForm, toolkit) {}
+    void OnCommand(int id) override { commands.push_back(id); }
+    void OnDoubleClick(int) override {}
+    std::vector<int> commands;
+};
+
+TEST(MainFrame, FormIsTheTemplateInAFrameThatFitsIt) {
+    win32::Win32Toolkit toolkit;
+    IdleView view(toolkit);
+    toolkit.CreateMainWindow(view, "Quorvex - Quorvex");
+    HWND frame = toolkit.Frame();
+    HWND form = toolkit.Form();
+    ASSERT_TRUE(frame && form);
+    EXPECT_EQ(TextOf(frame), "Quorvex - Quorvex");
+    EXPECT_EQ(reinterpret_cast<HWND>(toolkit.MainWindowHandle()), frame);
+    EXPECT_NE(GetWindowLongA(frame, GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
+    EXPECT_NE(GetWindowLongA(form, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(GetParent(form), frame);
+    const DialogTemplate* source = FindDialogTemplate(res::kMainForm);
+    ASSERT_NE(source, nullptr);
+    ExpectControlsMatch(form, *source);
+    // The frame's client area is the form, exactly.
+    RECT client;
+    GetClientRect(frame, &client);
+    RECT formRect;
+    GetWindowRect(form, &formRect);
+    EXPECT_EQ(client.right, formRect.right - formRect.left);
+    EXPECT_EQ(client.bottom, formRect.bottom - formRect.top);
+    // The menu from the table; a menu command reaches the view.
+    HMENU menu = GetMenu(frame);
+    ASSERT_NE(menu, nullptr);
+    const MenuTemplate& table = MainMenu();
+    ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(table.popups.size()));
+    for (size_t i = 0; i < table.popups.size(); ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        EXPECT_EQ(std::string(text), table.popups[i].text);
+        HMENU popup = GetSubMenu(menu, static_cast<int>(i));
+        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(table.popups[i].items.size()));
+        for (size_t j = 0; j < table.popups[i].items.size(); ++j) {
+            const MenuItem& item = table.popups[i].items[j];
+            if (item.text.empty()) {
+                EXPECT_NE(GetMenuState(popup, static_cast<UINT>(j), MF_BYPOSITION) & MF_SEPARATOR,
+                          0u);
+            } else {
+                EXPECT_EQ(GetMenuItemID(popup, static_cast<int>(j)),
+                          static_cast<UINT>(item.command));
+                GetMenuStringA(popup, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
+                EXPECT_EQ(std::string(text), item.text);
+            }
+        }
+    }
+    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
+    EXPECT_EQ(view.commands, std::vector<int>{res::kCmdOptions});
+    // No key of the shortcut table reaches a command the view answers: none is offered.
+    EXPECT_EQ(toolkit.Accelerators(), nullptr);
+    // The icon of the frame.
+    EXPECT_NE(SendMessageA(frame, WM_GETICON, ICON_BIG, 0), 0);
+    toolkit.DestroyMainWindow();
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(toolkit.MainWindowHandle(), 0u);
+}
+
+}  // namespace
+}  // namespace qv

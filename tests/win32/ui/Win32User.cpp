@@ -1,0 +1,272 @@
+#include "Win32User.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "hosts/CHostsFile.h"
+#include "platform/Paths.h"
+
+namespace qv::test {
+namespace {
+
+Win32User* active = nullptr;
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The text of a message box: its longest static text.
+std::string MessageText(HWND box) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (_stricmp(ClassOf(child).c_str(), "Static") == 0) {
+            std::string candidate = TextOf(child);
+            if (candidate.size() > text.size()) {
+                text = candidate;
+            }
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string TextOf(HWND window) {
+    int size = GetWindowTextLengthA(window);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    int got = GetWindowTextA(window, text.data(), size + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+void Pump(int ms) {
+    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    }
+}
+
+void ClickButton(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    if (button == nullptr) {
+        ADD_FAILURE() << "no button " << id << " in \"" << TextOf(dialog) << "\"";
+        return;
+    }
+    SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+void TypeInto(HWND dialog, int id, const std::string& text) {
+    HWND edit = GetDlgItem(dialog, id);
+    if (edit == nullptr) {
+        ADD_FAILURE() << "no edit " << id;
+        return;
+    }
+    // Moving the focus into an edit selects its text, as Tab does: typing then replaces it.
+    if (GetFocus() != edit) {
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    }
+    for (char c : text) {
+        if (c == '\n') {
+            continue;  // Enter makes the line break
+        }
+        SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+}
+
+void PressEnter(HWND) {
+    HWND focus = GetFocus();
+    PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
+Watchdog::Watchdog(int seconds) : seconds(seconds) {
+    stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+DWORD WINAPI Watchdog::Watch(void* self) {
+    auto* dog = static_cast<Watchdog*>(self);
+    if (WaitForSingleObject(dog->stop, static_cast<DWORD>(dog->seconds) * 1000) != WAIT_OBJECT_0) {
+        fprintf(stderr, "watchdog: the test hung for %d seconds\n", dog->seconds);
+        fflush(stderr);
+        // Not abort(): its message box would wait for an answer too.
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    return 0;
+}
+
+Watchdog::~Watchdog() {
+    SetEvent(stop);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(stop);
+}
+
+Win32User::Win32User() {
+    active = this;
+    hook = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
+}
+
+Win32User::~Win32User() {
+    if (hook != nullptr) {
+        UnhookWindowsHookEx(hook);
+    }
+    if (active == this) {
+        active = nullptr;
+    }
+}
+
+void Win32User::ExpectDialog(int templateId, Action act) {
+    steps.push_back({templateId, "", 0, std::move(act)});
+}
+
+void Win32User::ExpectMessage(const std::string& text, int answer) {
+    steps.push_back({0, text, answer, nullptr});
+}
+
+LRESULT CALLBACK Win32User::CbtHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (active != nullptr) {
+        auto window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_ACTIVATE && ClassOf(window) == "#32770" &&
+            active->seen.insert(window).second) {
+            // Acted on once its loop runs: a timer with a procedure is dispatched by every
+            // loop, the dialog manager's own included.
+            active->pending.push_back(window);
+            SetTimer(nullptr, 0, 10, OnTimer);
+        } else if (code == HCBT_DESTROYWND) {
+            active->seen.erase(window);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK Win32User::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (active != nullptr) {
+        active->Act();
+    }
+}
+
+void Win32User::Act() {
+    while (!pending.empty()) {
+        HWND window = pending.front();
+        pending.pop_front();
+        if (!IsWindow(window)) {
+            continue;
+        }
+        int templateId =
+            static_cast<int>(reinterpret_cast<intptr_t>(GetPropA(window, "QuorvexTemplate")));
+        std::string entry = templateId != 0
+                                ? "dialog " + std::to_string(templateId)
+                                : "message: " + MessageText(window) + " | " + TextOf(window);
+        transcript.push_back(entry);
+        bool matches = !steps.empty() && steps.front().templateId == templateId &&
+                       (templateId != 0 || entry.find(steps.front().text) != std::string::npos);
+        if (!matches) {
+            errors.push_back("unexpected " + entry);
+            fprintf(stderr, "unexpected %s\n", entry.c_str());
+            // Away with it, so the run goes on: the close box of a dialog of ours; Cancel, No
+            // or OK, whichever it has, for a message box.
+            if (templateId != 0) {
+                PostMessageA(window, WM_CLOSE, 0, 0);
+                continue;
+            }
+            for (int answer : {IDCANCEL, IDNO, IDOK}) {
+                if (HWND button = GetDlgItem(window, answer)) {
+                    PostMessageA(button, BM_CLICK, 0, 0);
+                    break;
+                }
+            }
+            continue;
+        }
+        Step step = std::move(steps.front());
+        steps.pop_front();
+        if (templateId == 0) {
+            ClickButton(window, step.answer);
+        } else if (step.act) {
+            step.act(window);
+        }
+    }
+}
+
+Sandbox::Sandbox(const std::string& hosts)
+    : real(CreatePlatform(PathMap::ForRoot(root.String()))), platform(*real) {
+    real->Passwords().SetIterationsForTests(1000);
+    std::filesystem::path file(Real(kHostsPath));
+    std::filesystem::create_directories(file.parent_path());
+    WriteBytes(file, hosts);
+}
+
+std::string Sandbox::Real(const std::string& systemPath) {
+    return platform.Files().MapPath(systemPath);
+}
+
+std::string Sandbox::Read(const std::string& systemPath) {
+    return ReadBytes(Real(systemPath));
+}
+
+std::vector<std::string> Sandbox::FileNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path())) {
+        if (entry.is_regular_file()) {
+            names.push_back(std::filesystem::relative(entry.path(), root.Path()).string());
+        }
+    }
+    return names;
+}
+
+Win32Program::Win32Program(Platform& platform)
+    : app(std::make_unique<CQuorvexApp>(toolkit, platform, guard)) {}
+
+Win32Program::~Win32Program() {
+    toolkit.DestroyMainWindow();
+    app.reset();
+}
+
+namespace {
+
+// The main window's script, run once the message loop dispatches.
+std::function<void()> mainScript;
+UINT_PTR mainTimer = 0;
+
+void CALLBACK RunMainScript(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    mainTimer = 0;
+    std::function<void()> script = std::move(mainScript);
+    mainScript = nullptr;
+    if (script) {
+        script();
+    }
+}
+
+}  // namespace
+
+int Win32Program::Run(std::function<void()> inLoop) {
+    toolkit.onMainWindowShown = [inLoop] {
+        mainScript = inLoop;
+        mainTimer = SetTimer(nullptr, 0, 10, RunMainScript);
+    };
+    int code = app->Run();
+    toolkit.onMainWindowShown = nullptr;
+    // A run that ended before its loop leaves nothing behind for the next one.
+    if (mainTimer != 0) {
+        KillTimer(nullptr, mainTimer);
+        mainTimer = 0;
+    }
+    mainScript = nullptr;
+    return code;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,123 @@
+#pragma once
+
+// First: it includes windows.h and takes back the name MessageBox.
+#include "framework/win32/Win32Toolkit.h"
+// Then the rest.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/CQuorvexApp.h"
+#include "platform/Platform.h"
+#include "support/AppFixture.h"
+#include "support/TempRoot.h"
+
+namespace qv::test {
+
+// The user in front of the real windows: a CBT hook sees every dialog and message box the
+// thread activates, and a timer acts on it once its loop runs, step by step from a script.
+// Everything shown is recorded: "dialog N" for a dialog of ours, "message: TEXT | CAPTION"
+// for a message box.
+class Win32User {
+public:
+    using Action = std::function<void(HWND window)>;
+
+    Win32User();
+    ~Win32User();
+    Win32User(const Win32User&) = delete;
+    Win32User& operator=(const Win32User&) = delete;
+
+    // The next window expected: dialog `templateId`, and what the user does in it.
+    void ExpectDialog(int templateId, Action act);
+    // The next window expected: a message box whose text contains `text`, answered `answer`
+    // (IDOK, IDYES, ...).
+    void ExpectMessage(const std::string& text, int answer);
+    bool Done() const { return steps.empty(); }
+
+    std::vector<std::string> transcript;
+    std::vector<std::string> errors;
+
+private:
+    struct Step {
+        int templateId;  // 0: a message box
+        std::string text;
+        int answer;
+        Action act;
+    };
+    static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    void Act();
+
+    HHOOK hook = nullptr;
+    std::deque<Step> steps;
+    std::deque<HWND> pending;
+    std::set<HWND> seen;
+};
+
+// Ends the test program when a test hangs (a window nobody answers), rather than waiting
+// forever.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds = 120);
+    ~Watchdog();
+
+private:
+    static DWORD WINAPI Watch(void* self);
+    int seconds;
+    HANDLE stop = nullptr;
+    HANDLE thread = nullptr;
+};
+
+// User input through the windows themselves.
+void ClickButton(HWND dialog, int id);
+// Types `text` into edit `id` as keystrokes (WM_CHAR), after giving it the focus.
+void TypeInto(HWND dialog, int id, const std::string& text);
+// Enter on the focused control, through the dialog's own loop.
+void PressEnter(HWND dialog);
+// The text of a window.
+std::string TextOf(HWND window);
+// Runs the thread's messages for `ms` milliseconds.
+void Pump(int ms);
+
+// A root of its own holding the hosts file `hosts`, the real platform over it with a fixed
+// clock, a recording shell and cheap password hashing.
+class Sandbox {
+public:
+    explicit Sandbox(const std::string& hosts);
+    std::string Real(const std::string& systemPath);
+    std::string Read(const std::string& systemPath);
+    std::vector<std::string> FileNames();
+
+    TempRoot root;
+
+private:
+    std::unique_ptr<Platform> real;
+
+public:
+    TestPlatform platform;
+};
+
+// The whole program on the Win32 toolkit, started in-process over a sandbox.
+class Win32Program {
+public:
+    explicit Win32Program(Platform& platform);
+    ~Win32Program();
+
+    // The program's whole run: start-up, the message loop with `inLoop` called once it runs,
+    // and the teardown. The exit code.
+    int Run(std::function<void()> inLoop);
+    HWND Frame() const { return toolkit.Frame(); }
+    HWND Form() const { return toolkit.Form(); }
+    HWND Control(int id) const { return GetDlgItem(toolkit.Form(), id); }
+
+    win32::Win32Toolkit toolkit;
+    Win32User user;
+    bool registry = false;
+    InProcessInstanceGuard guard{registry};
+    std::unique_ptr<CQuorvexApp> app;
+};
+
+}  // namespace qv::test
