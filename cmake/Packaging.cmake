@@ -67,22 +67,30 @@ if(NOT WIN32 AND TARGET quorvex)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 endif()
 
-# Windows: an installer with a Start menu entry and an uninstaller, and a .zip of the same
-# files. Written ahead of the Windows program: tried only with a stand-in quorvex.exe (the
-# installer and the .zip were made; the installer was not run).
+# Windows: an installer with a Start menu entry and an uninstaller, and a .zip of the
+# standalone program (linked statically: it needs no DLL beside it).
 if(WIN32 AND TARGET quorvex)
     install(TARGETS quorvex RUNTIME DESTINATION .)
     set(CPACK_GENERATOR "NSIS;ZIP")
+    set(CPACK_PACKAGE_FILE_NAME quorvex-${PROJECT_VERSION}-win32)
+    # For all users under Program Files (CPack's installer asks for administrator rights and
+    # installs for all users when it has them), with an entry in the Start menu.
     set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvex)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
     set(CPACK_PACKAGE_EXECUTABLES quorvex Quorvex)
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+    # One uninstaller entry whatever the version, so that an update finds the one before.
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quorvex)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_DISPLAY_NAME Quorvex)
-    set(CPACK_NSIS_PACKAGE_NAME Quorvex)
+    set(CPACK_NSIS_PACKAGE_NAME "Quorvex ${PROJECT_VERSION}")
     set(CPACK_NSIS_INSTALLED_ICON_NAME quorvex.exe)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/images/quorvex128.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/images/quorvex128.ico)
     set(CPACK_NSIS_URL_INFO_ABOUT "http://www.example.org/")
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-    set(CPACK_PACKAGE_FILE_NAME quorvex-${PROJECT_VERSION}-win32)
+    set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
+    # The licence page shows the program's own terms, not CPack's placeholder.
+    set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/res/desktop/copyright)
 endif()
 
 include(CPack)

@@ -17,7 +17,8 @@ public:
     PathMap() = default;
     PathMap(std::string root, char separator);
 
-    // The production mapping: QUORVEX_ROOT or "/" on Linux, identity on Windows.
+    // The production mapping: the root QUORVEX_ROOT names; without it "/" on Linux and the
+    // real system folder on Windows (ForSystemDirectory).
     static PathMap FromEnvironment();
     // A sandbox mapping under `root`, with this platform's separator (tests).
     static PathMap ForRoot(const std::string& root);

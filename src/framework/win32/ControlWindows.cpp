@@ -305,10 +305,10 @@ bool ControlWindows::OnCommand(WPARAM wParam, LPARAM lParam) {
         case ControlKind::PushButton:
         case ControlKind::CheckBox:
             if (code == BN_CLICKED) {
-                // A hosted custom control runs its command itself.
-                if (!e->hosted) {
-                    events.clicked(id);
-                }
+                // A click. A hosted custom control sends none of its own: its mouse, Space,
+                // mnemonic and BM_CLICK clicks come through its host's callback. This one is
+                // the dialog manager's, Enter pressing the default button in its name.
+                events.clicked(id);
                 return true;
             }
             if (code == BN_SETFOCUS && !applying) {

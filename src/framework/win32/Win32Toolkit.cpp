@@ -1,6 +1,5 @@
 #include "framework/win32/Win32Toolkit.h"
 
-#include <set>
 #include <vector>
 
 #include "framework/Dialog.h"
@@ -65,24 +64,6 @@ BYTE AcceleratorFlags(unsigned modifiers) {
         flags |= FALT;
     }
     return flags;
-}
-
-// The commands the view answers: those of its menu and of the form's controls.
-std::set<int> HandledCommands(FormView& view) {
-    std::set<int> commands;
-    for (const MenuPopup& popup : MainMenu().popups) {
-        for (const MenuItem& item : popup.items) {
-            if (!item.text.empty()) {
-                commands.insert(item.command);
-            }
-        }
-    }
-    for (const ControlState& c : view.Controls().All()) {
-        if (c.id != -1) {
-            commands.insert(c.id);
-        }
-    }
-    return commands;
 }
 
 HMENU BuildMenu() {
@@ -397,11 +378,11 @@ void Win32Toolkit::CreateMainWindow(FormView& formView, const std::string& capti
     SendMessageA(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageA(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
-    // Of the shortcut table, only the keys of commands the view answers.
-    std::set<int> handled = HandledCommands(formView);
+    // Of the shortcut table, only the keys of commands the view acts on: the others would
+    // take keys away from the controls and do nothing.
     std::vector<ACCEL> keys;
     for (const Accelerator& a : MainAccelerators()) {
-        if (handled.count(a.command) != 0) {
+        if (formView.HasCommand(a.command)) {
             keys.push_back({AcceleratorFlags(a.modifiers), static_cast<WORD>(a.virtualKey),
                             static_cast<WORD>(a.command)});
         }

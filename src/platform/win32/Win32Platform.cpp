@@ -272,7 +272,13 @@ private:
 }  // namespace
 
 PathMap PathMap::FromEnvironment() {
-    // The real system folder, wherever Windows lives (under Wine, the prefix's).
+    // QUORVEX_ROOT, a sandbox root, as on Linux.
+    char root[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("QUORVEX_ROOT", root, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        return PathMap::ForRoot(std::string(root, length));
+    }
+    // Else the real system folder, wherever Windows lives (under Wine, the prefix's).
     char dir[MAX_PATH];
     UINT size = GetSystemDirectoryA(dir, MAX_PATH);
     if (size == 0 || size >= MAX_PATH) {

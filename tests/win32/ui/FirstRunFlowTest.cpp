@@ -158,6 +158,8 @@ void AddRemoveSaveViewTheLogAndSetOptions(Win32Program& program) {
     EXPECT_EQ(ShownLines(program), all);
     HWND save = program.Control(res::kSaveButton);
     EXPECT_FALSE(IsWindowEnabled(save));
+    // Of the shortcut table, the program's main window offers Find and Find Next.
+    EXPECT_EQ(test::OfferedKeys(program.toolkit.Accelerators()), test::FindKeys());
 
     ClickButton(program.Form(), res::kAddButton);
     EXPECT_TRUE(IsWindowEnabled(save));

@@ -4,6 +4,8 @@
 // After windows.h.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/Dialog.h"
 #include "framework/FormView.h"
 #include "res/Resource.h"
@@ -116,6 +118,11 @@ class IdleView : public FormView {
 public:
     explicit IdleView(Toolkit& toolkit) : FormView(res::kMainForm, toolkit) {}
     void OnCommand(int id) override { commands.push_back(id); }
+    // The commands of the program's view that have a key or a menu item: Find and Find Next
+    // among them, New, Open, Save and the editing keys not.
+    bool HasCommand(int id) const override {
+        return id == res::kCmdFind || id == res::kCmdFindNext || id == res::kCmdOptions;
+    }
     void OnDoubleClick(int) override {}
     std::vector<int> commands;
 };
@@ -168,8 +175,17 @@ TEST(MainFrame, FormIsTheTemplateInAFrameThatFitsIt) {
     }
     SendMessageA(frame, WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
     EXPECT_EQ(view.commands, std::vector<int>{res::kCmdOptions});
-    // No key of the shortcut table reaches a command the view answers: none is offered.
-    EXPECT_EQ(toolkit.Accelerators(), nullptr);
+    // Of the shortcut table, only the keys of commands the view acts on are offered: Ctrl+F
+    // and F3. Options has no key.
+    EXPECT_EQ(test::OfferedKeys(toolkit.Accelerators()), test::FindKeys());
+    // A key of the table reaches the view as its command, through the frame.
+    view.commands.clear();
+    MSG f3{frame, WM_KEYDOWN, VK_F3, 0x003D0001, 0, {}};
+    EXPECT_TRUE(TranslateAcceleratorA(frame, toolkit.Accelerators(), &f3));
+    MSG plainF{frame, WM_KEYDOWN, 'F', 0x00210001, 0, {}};
+    EXPECT_FALSE(TranslateAcceleratorA(frame, toolkit.Accelerators(), &plainF))
+        << "F without Ctrl is typing";
+    EXPECT_EQ(view.commands, std::vector<int>{res::kCmdFindNext});
     // The icon of the frame.
     EXPECT_NE(SendMessageA(frame, WM_GETICON, ICON_BIG, 0), 0);
     toolkit.DestroyMainWindow();

@@ -9,6 +9,7 @@
 
 #include "hosts/CHostsFile.h"
 #include "platform/Paths.h"
+#include "res/Resource.h"
 
 namespace qv::test {
 namespace {
@@ -37,6 +38,24 @@ std::string MessageText(HWND box) {
 }
 
 }  // namespace
+
+Keys OfferedKeys(HACCEL table) {
+    Keys keys;
+    if (table == nullptr) {
+        return keys;
+    }
+    const int count = CopyAcceleratorTableA(table, nullptr, 0);
+    std::vector<ACCEL> entries(static_cast<size_t>(count > 0 ? count : 0));
+    CopyAcceleratorTableA(table, entries.data(), count);
+    for (const ACCEL& a : entries) {
+        keys.emplace_back(a.fVirt, a.key, a.cmd);
+    }
+    return keys;
+}
+
+Keys FindKeys() {
+    return {{FVIRTKEY | FCONTROL, 'F', res::kCmdFind}, {FVIRTKEY, VK_F3, res::kCmdFindNext}};
+}
 
 std::string TextOf(HWND window) {
     int size = GetWindowTextLengthA(window);

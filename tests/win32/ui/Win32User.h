@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/CQuorvexApp.h"
@@ -77,6 +78,12 @@ void ClickButton(HWND dialog, int id);
 void TypeInto(HWND dialog, int id, const std::string& text);
 // Enter on the focused control, through the dialog's own loop.
 void PressEnter(HWND dialog);
+// The keys of an accelerator table, in its order: flags (FVIRTKEY, FCONTROL, ...), key and
+// command. None for no table.
+using Keys = std::vector<std::tuple<int, int, int>>;
+Keys OfferedKeys(HACCEL table);
+// The keys the main window offers: Ctrl+F for Find, F3 for Find Next.
+Keys FindKeys();
 // The text of a window.
 std::string TextOf(HWND window);
 // Runs the thread's messages for `ms` milliseconds.

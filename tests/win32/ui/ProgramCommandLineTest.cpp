@@ -1,0 +1,235 @@
+// The Windows program's command line, as a real process: --help and --version print to the
+// output it was given, a wrong option prints one line and the usage to its error output and
+// ends with 2; none of them touches a file. --root DIR and QUORVEX_ROOT make it work inside
+// DIR.
+#include "Win32User.h"
+// After windows.h.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hosts/CHostsFile.h"
+#include "platform/Paths.h"
+#include "res/Resource.h"
+#include "support/TempRoot.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program beside the tests' folder: build\quorvex.exe, the tests in build\tests.
+std::string Program() {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    fs::path self(std::string(path, n));
+    return (self.parent_path().parent_path() / "quorvex.exe").string();
+}
+
+HANDLE OutputFile(const fs::path& file) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit, CREATE_ALWAYS, 0, nullptr);
+}
+
+// The names of the files under `dir`, folders included.
+std::vector<std::string> Contents(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        names.push_back(fs::relative(entry.path(), dir).string());
+    }
+    return names;
+}
+
+class ProgramRun {
+public:
+    // Starts the program with `args`; QUORVEX_ROOT is `root` when given, else unset.
+    ProgramRun(const std::string& args, const std::string& root) {
+        std::string command = "\"" + Program() + "\" " + args;
+        HANDLE out = OutputFile(outputs / "out.txt");
+        HANDLE err = OutputFile(outputs / "err.txt");
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        SetEnvironmentVariableA("QUORVEX_ROOT", root.empty() ? nullptr : root.c_str());
+        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 nullptr, &startup, &process) != FALSE;
+        SetEnvironmentVariableA("QUORVEX_ROOT", nullptr);
+        CloseHandle(out);
+        CloseHandle(err);
+    }
+    ~ProgramRun() {
+        if (started) {
+            if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+                TerminateProcess(process.hProcess, 99);
+                WaitForSingleObject(process.hProcess, 5000);
+            }
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The exit code, or 99 when the program did not end within `ms`.
+    DWORD Wait(DWORD ms = 30000) {
+        DWORD code = 99;
+        if (started && WaitForSingleObject(process.hProcess, ms) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.hProcess, &code);
+        }
+        return code;
+    }
+    std::string Out() { return test::ReadBytes(outputs / "out.txt"); }
+    std::string Err() { return test::ReadBytes(outputs / "err.txt"); }
+    DWORD Id() const { return process.dwProcessId; }
+
+    bool started = false;
+
+private:
+    test::TempRoot outputs;
+    PROCESS_INFORMATION process{};
+};
+
+struct OptionCase {
+    const char* name;
+    const char* args;
+    DWORD exit;
+    const char* outStart;  // what the output starts with ("" for none at all)
+    const char* errStart;  // the same for the error output
+};
+
+const std::string kVersion = std::string("quorvex ") + QUORVEX_EXPECTED_VERSION + "\r\n";
+
+const OptionCase kOptions[] = {
+    {"Version", "--version", 0, kVersion.c_str(), ""},
+    {"Help", "--help", 0, "quorvex - manage the machine's hosts file as a list of restrictions\r\n",
+     ""},
+    {"HelpBeforeVersion", "--version --help", 0, "quorvex - manage", ""},
+    {"UnknownOption", "--bogus", 2, "", "quorvex: unknown option --bogus\r\n\r\nquorvex - manage"},
+    {"WrongOptionBeatsHelp", "--help --bogus", 2, "", "quorvex: unknown option --bogus\r\n"},
+    {"RootWithoutFolder", "--root", 2, "", "quorvex: option --root needs a folder: --root DIR\r\n"},
+    {"RootAndUnknownOption", "--root . -x", 2, "", "quorvex: unknown option -x\r\n"},
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(ProgramOptions, PrintAndEndWithoutTouchingAFile) {
+    const OptionCase& c = GetParam();
+    test::TempRoot root;
+    ProgramRun run(c.args, root.String());
+    ASSERT_TRUE(run.started) << Program();
+    EXPECT_EQ(run.Wait(), c.exit);
+    const std::string out = run.Out();
+    const std::string err = run.Err();
+    EXPECT_EQ(out.rfind(c.outStart, 0), 0u) << out;
+    EXPECT_EQ(err.rfind(c.errStart, 0), 0u) << err;
+    if (*c.outStart == '\0') {
+        EXPECT_EQ(out, "");
+    }
+    if (*c.errStart == '\0') {
+        EXPECT_EQ(err, "");
+    }
+    // The whole usage, in Windows line ends, after a wrong option and for --help.
+    const std::string& usage = c.exit == 0 ? out : err;
+    if (usage != kVersion) {
+        EXPECT_NE(usage.find("  QUORVEX_ROOT\r\n"), std::string::npos) << usage;
+        EXPECT_NE(usage.find("DIR\\etc\\hosts"), std::string::npos) << usage;
+        EXPECT_EQ(usage.find("sudo"), std::string::npos) << usage;
+    }
+    EXPECT_TRUE(Contents(root.Path()).empty()) << ::testing::PrintToString(Contents(root.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ProgramOptions, ::testing::ValuesIn(kOptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DialogSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<DialogSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner == search->processId && IsWindowVisible(window) && std::string(name) == "#32770") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first dialog a process shows, within `ms`.
+HWND FirstDialogOf(DWORD processId, DWORD ms) {
+    DialogSearch search{processId, nullptr};
+    for (DWORD waited = 0; waited < ms && search.found == nullptr; waited += 50) {
+        Sleep(50);
+        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+}
+
+int TemplateOf(HWND dialog) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(GetPropA(dialog, "QuorvexTemplate")));
+}
+
+struct RootCase {
+    const char* name;
+    bool option;       // --root DIR
+    bool environment;  // QUORVEX_ROOT=DIR, or another root beside --root
+};
+
+void PrintTo(const RootCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramRoot : public ::testing::TestWithParam<RootCase> {};
+
+// The program starts inside the root: past the disclaimer, a root without settings is a first
+// run, and the settings folder is made under the root. The run then ends with the test.
+TEST_P(ProgramRoot, WorksInsideTheRoot) {
+    const RootCase& c = GetParam();
+    test::Watchdog watchdog;
+    test::TempRoot root;
+    test::TempRoot overruled;
+    test::WriteBytes(root / "etc" / "hosts", "127.0.0.1 localhost\r\n");
+    const std::string environment =
+        !c.environment ? "" : (c.option ? overruled.String() : root.String());
+    ProgramRun run(c.option ? "--root \"" + root.String() + "\"" : "", environment);
+    ASSERT_TRUE(run.started);
+    HWND dialog = FirstDialogOf(run.Id(), 30000);
+    ASSERT_NE(dialog, nullptr) << "no dialog; exit " << run.Wait(0) << ", " << run.Err();
+    EXPECT_EQ(TemplateOf(dialog), res::kDisclaimerDialog);
+    // Accepted: a root without settings is a first run, which asks for a new password.
+    PostMessageA(GetDlgItem(dialog, res::kIdOk), BM_CLICK, 0, 0);
+    HWND next = nullptr;
+    for (int i = 0; i < 600 && (next == nullptr || next == dialog); ++i) {
+        next = FirstDialogOf(run.Id(), 50);
+    }
+    ASSERT_NE(next, nullptr) << "exit " << run.Wait(0);
+    EXPECT_EQ(TemplateOf(next), res::kNewPasswordDialog);
+    EXPECT_EQ(run.Wait(0), 99u) << "it ended";
+    EXPECT_TRUE(fs::is_directory(root / "var" / "lib" / "quorvex"))
+        << ::testing::PrintToString(Contents(root.Path()));
+    EXPECT_EQ(test::ReadBytes(root / "etc" / "hosts"), "127.0.0.1 localhost\r\n");
+    EXPECT_TRUE(Contents(overruled.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ProgramRoot,
+                         ::testing::Values(RootCase{"Option", true, false},
+                                           RootCase{"Environment", false, true},
+                                           RootCase{"OptionBeatsEnvironment", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qv
