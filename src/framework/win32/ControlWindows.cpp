@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ListSearch.h"
 #include "framework/Resources.h"
 #include "framework/win32/Win32CustomControls.h"
 
@@ -291,6 +292,38 @@ void ControlWindows::ApplyFocus() {
         SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(e->window), TRUE);
         applying = false;
     }
+}
+
+int ControlWindows::OnCharToItem(HWND window, char typed) {
+    ListWindow* list = nullptr;
+    for (auto& l : lists) {
+        if (l->Window() == window) {
+            list = l.get();
+        }
+    }
+    if (list == nullptr) {
+        return -1;
+    }
+    if (static_cast<unsigned char>(typed) < ' ') {
+        return -2;  // control characters find nothing
+    }
+    // Characters typed within a second of each other make one prefix, as in the list boxes
+    // of Windows itself.
+    const DWORD now = GetTickCount();
+    if (now - lastTypedAt > 1000) {
+        typeAhead.clear();
+    }
+    lastTypedAt = now;
+    typeAhead += typed;
+    ListModel& model = list->List();
+    // A first character moves on from the selected line; more characters keep it while it
+    // still matches.
+    size_t start = LineAfterSelection(model);
+    if (typeAhead.size() > 1 && model.Selected() >= 0) {
+        start = static_cast<size_t>(model.Selected());
+    }
+    const int line = FindLineStartingWith(model, typeAhead, start);
+    return line == kNoLine ? -2 : line;
 }
 
 bool ControlWindows::OnCommand(WPARAM wParam, LPARAM lParam) {

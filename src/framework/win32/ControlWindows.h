@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/ControlSet.h"
@@ -38,6 +39,10 @@ public:
     // handled.
     bool OnCommand(WPARAM wParam, LPARAM lParam);
     bool OnDrawItem(const DRAWITEMSTRUCT& item);
+    // A character typed in a list box (WM_CHARTOITEM): the line whose site name starts with
+    // what was typed in quick succession, for the list box to select; -2 when there is none,
+    // -1 when the list box is not one of ours.
+    int OnCharToItem(HWND list, char typed);
     // The item height of an owner-drawn list: the dialog font's line height.
     static bool OnMeasureItem(HWND parent, MEASUREITEMSTRUCT& item);
 
@@ -62,6 +67,8 @@ private:
     std::vector<std::unique_ptr<ListWindow>> lists;
     std::vector<std::pair<int, HGDIOBJ>> images;  // control id, bitmap or icon
     bool applying = false;
+    std::string typeAhead;  // the characters typed in a list so far
+    DWORD lastTypedAt = 0;
 };
 
 }  // namespace qv::win32

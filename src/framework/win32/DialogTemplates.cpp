@@ -147,6 +147,10 @@ DWORD ControlStyle(const ControlTemplate& c) {
             }
             if (Has(c, cs::kNoSelect)) {
                 style |= LBS_NOSEL;
+            } else {
+                // Typed characters reach the owner (WM_CHARTOITEM), which finds the line by
+                // its site name: the list box holds no strings to search.
+                style |= LBS_WANTKEYBOARDINPUT;
             }
             break;
         case ControlKind::Picture:

@@ -301,6 +301,12 @@ INT_PTR CALLBACK Win32Toolkit::FormProc(HWND window, UINT message, WPARAM wParam
             }
             // Enter and Escape in the form: no default button, nothing to cancel.
             return TRUE;
+        case WM_CHARTOITEM:
+            // The answer is the dialog procedure's own return value.
+            return toolkit->formWindows
+                       ? toolkit->formWindows->OnCharToItem(reinterpret_cast<HWND>(lParam),
+                                                            static_cast<char>(LOWORD(wParam)))
+                       : -1;
         case WM_DRAWITEM:
             return toolkit->formWindows && toolkit->formWindows->OnDrawItem(
                                                *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))

@@ -116,6 +116,51 @@ TEST(Win32RestrictionList, TwoRemovesInARowRemoveTheLinesSelected) {
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
 }
 
+// Typing in the list box finds a line by its site name, not by the address every line
+// starts with; characters typed in quick succession make one prefix.
+TEST(Win32RestrictionList, TypingFindsTheLineBySiteName) {
+    Sandbox box(
+        "0.0.0.0 apple.example\n0.0.0.0 banana.example\n0.0.0.0 bandit.example\n"
+        "127.0.0.1 cherry.example\n");
+    Win32Program program(box.platform);
+    ExpectFirstRun(program.user);
+    bool scriptRan = false;
+    program.Run([&] {
+        scriptRan = true;
+        HWND list = program.Control(res::kRestrictionList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_NE(GetWindowLongA(list, GWL_STYLE) & LBS_WANTKEYBOARDINPUT, 0);
+        struct Case {
+            const char* keys;
+            int selected;  // in the model and the list box
+        };
+        const Case cases[] = {
+            {"b", 1},    // the first site starting with b
+            {"and", 2},  // "band" goes on to bandit
+            {"z", 2},    // "bandz" is nowhere: the selection stays
+        };
+        for (const Case& c : cases) {
+            for (const char* k = c.keys; *k != '\0'; ++k) {
+                SendMessageA(list, WM_CHAR, static_cast<WPARAM>(*k), 0);
+            }
+            EXPECT_EQ(Model(program).Selected(), c.selected) << c.keys;
+            EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selected) << c.keys;
+        }
+        // After a pause, a new prefix: an address's digits find nothing, a site name does.
+        Sleep(1100);
+        SendMessageA(list, WM_CHAR, '0', 0);
+        EXPECT_EQ(Model(program).Selected(), 2);
+        Sleep(1100);
+        SendMessageA(list, WM_CHAR, 'C', 0);
+        EXPECT_EQ(Model(program).Selected(), 3);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+        PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(scriptRan);
+    EXPECT_TRUE(program.user.Done());
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+}
+
 TEST(Win32RestrictionList, MillionLinesAreAllThereAndTheLastScrollsIntoView) {
     constexpr int kLines = 1000000;
     std::string hosts;
