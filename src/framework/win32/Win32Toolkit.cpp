@@ -352,6 +352,13 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
                 SetFocus(form);
             }
             return 0;
+        case WM_QUERYENDSESSION:
+            // The desktop session ends: the program ends as Exit ends it, without questions.
+            // The loop's end runs the teardown before the session's end is confirmed to us.
+            PostQuit(0);
+            return TRUE;
+        case WM_ENDSESSION:
+            return 0;
         case WM_CLOSE:
             if (closingByProgram || view == nullptr || view->CanClose()) {
                 DestroyWindow(window);

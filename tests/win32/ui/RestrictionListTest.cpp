@@ -4,6 +4,9 @@
 // After windows.h.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "hosts/CHostsFile.h"
 #include "res/Resource.h"
 
@@ -159,6 +162,33 @@ TEST(Win32RestrictionList, TypingFindsTheLineBySiteName) {
     EXPECT_TRUE(scriptRan);
     EXPECT_TRUE(program.user.Done());
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+}
+
+// The end of the desktop session ends the program as Exit does: no question about the
+// pending change, and the settings and the log are scrambled again.
+TEST(Win32Session, EndClosesAsExitDoes) {
+    Sandbox box("0.0.0.0 a.example\n0.0.0.0 b.example\n");
+    Win32Program program(box.platform);
+    ExpectFirstRun(program.user);
+    bool scriptRan = false;
+    const int code = program.Run([&] {
+        scriptRan = true;
+        ClickLine(program.Control(res::kRestrictionList), 0);
+        ClickButton(program.Form(), res::kRemoveButton);  // a change left pending
+        EXPECT_EQ(SendMessageA(program.Frame(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(scriptRan);
+    EXPECT_TRUE(program.user.Done());
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    for (const auto& [path, there] : {std::pair{"C:\\Windows\\System32\\Quorvex.cpt", true},
+                                      std::pair{"C:\\Windows\\System32\\Quorvexlog.cpt", true},
+                                      std::pair{"C:\\Windows\\System32\\Quorvex.ini", false},
+                                      std::pair{"C:\\Windows\\System32\\Quorvexlog.log", false}}) {
+        EXPECT_EQ(std::filesystem::exists(box.Real(path)), there) << path;
+    }
+    // The removal was not saved.
+    EXPECT_NE(box.Read(kHostsPath).find("a.example"), std::string::npos);
 }
 
 TEST(Win32RestrictionList, MillionLinesAreAllThereAndTheLastScrollsIntoView) {
