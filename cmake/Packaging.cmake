@@ -83,7 +83,7 @@ if(WIN32 AND TARGET quorvex)
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quorvex)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_DISPLAY_NAME Quorvex)
-    set(CPACK_NSIS_PACKAGE_NAME "Quorvex ${PROJECT_VERSION}")
+    set(CPACK_NSIS_PACKAGE_NAME Quorvex)  # also the Start menu folder: no version in it
     set(CPACK_NSIS_INSTALLED_ICON_NAME quorvex.exe)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/images/quorvex128.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/images/quorvex128.ico)

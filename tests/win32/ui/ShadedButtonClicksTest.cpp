@@ -112,10 +112,15 @@ TEST_P(ShadedButtonClicks, RunTheCommandOnce) {
     test::Win32User user;
     CountingPasswordDialog dialog(toolkit);
     user.ExpectDialog(res::kPasswordDialog, [](HWND d) {
-        // Shaded buttons, the real ones: owner-drawn, OK the default.
+        // Shaded buttons, the real ones: owner-drawn (plain push buttons where the build has
+        // the stand-ins), OK the default.
         HWND ok = GetDlgItem(d, res::kPasswordOk);
         ASSERT_NE(ok, nullptr);
+#ifdef QUORVEX_WIN32_FALLBACK_CONTROLS
+        EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+#else
         EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+#endif
         EXPECT_EQ(LOWORD(SendMessageA(d, DM_GETDEFID, 0, 0)), res::kPasswordOk);
         EXPECT_EQ(TextOf(GetDlgItem(d, res::kPasswordCancel)), "&Cancel");
         GetParam().click(d);

@@ -118,8 +118,8 @@ class IdleView : public FormView {
 public:
     explicit IdleView(Toolkit& toolkit) : FormView(res::kMainForm, toolkit) {}
     void OnCommand(int id) override { commands.push_back(id); }
-    // The commands of the program's view that have a key or a menu item: Find and Find Next
-    // among them, New, Open, Save and the editing keys not.
+    // Acts on Find, Find Next and Options, as the program's view does; not on the commands of
+    // the table's other keys (New, Open, Save, the editing keys).
     bool HasCommand(int id) const override {
         return id == res::kCmdFind || id == res::kCmdFindNext || id == res::kCmdOptions;
     }
