@@ -82,7 +82,16 @@ HMENU BuildMenu() {
     return bar;
 }
 
+// The messages every dialog procedure of ours answers alike: those of the custom controls and
+// the item height of owner-drawn lists.
 bool CustomMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& answer) {
+    if (message == WM_MEASUREITEM) {
+        answer =
+            ControlWindows::OnMeasureItem(window, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
+                ? TRUE
+                : FALSE;
+        return true;
+    }
     LRESULT result = 0;
     if (!HandleCustomControlMessage(window, message, wParam, lParam, &result)) {
         return false;
@@ -161,11 +170,6 @@ INT_PTR CALLBACK Win32Toolkit::ModalProc(HWND window, UINT message, WPARAM wPara
     INT_PTR answer = 0;
     if (CustomMessage(window, message, wParam, lParam, answer)) {
         return answer;
-    }
-    if (message == WM_MEASUREITEM) {
-        return ControlWindows::OnMeasureItem(window, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
-                   ? TRUE
-                   : FALSE;
     }
     auto* context = reinterpret_cast<ModalContext*>(GetWindowLongPtrA(window, DWLP_USER));
     if (message == WM_INITDIALOG) {
@@ -270,11 +274,6 @@ INT_PTR CALLBACK Win32Toolkit::FormProc(HWND window, UINT message, WPARAM wParam
     INT_PTR answer = 0;
     if (CustomMessage(window, message, wParam, lParam, answer)) {
         return answer;
-    }
-    if (message == WM_MEASUREITEM) {
-        return ControlWindows::OnMeasureItem(window, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
-                   ? TRUE
-                   : FALSE;
     }
     auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(window, DWLP_USER));
     if (message == WM_INITDIALOG) {
