@@ -2,6 +2,7 @@
 // output it was given, a wrong option prints one line and the usage to its error output and
 // ends with 2; none of them touches a file. --root DIR and QUORVEX_ROOT make it work inside
 // DIR.
+#include "ProgramProcess.h"
 #include "Win32User.h"
 // After windows.h.
 #include <gtest/gtest.h>
@@ -20,20 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program beside the tests' folder: build\quorvex.exe, the tests in build\tests.
-std::string Program() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    fs::path self(std::string(path, n));
-    return (self.parent_path().parent_path() / "quorvex.exe").string();
-}
-
-HANDLE OutputFile(const fs::path& file) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       &inherit, CREATE_ALWAYS, 0, nullptr);
-}
-
 // The names of the files under `dir`, folders included.
 std::vector<std::string> Contents(const fs::path& dir) {
     std::vector<std::string> names;
@@ -43,57 +30,9 @@ std::vector<std::string> Contents(const fs::path& dir) {
     return names;
 }
 
-class ProgramRun {
-public:
-    // Starts the program with `args`; QUORVEX_ROOT is `root` when given, else unset.
-    ProgramRun(const std::string& args, const std::string& root) {
-        std::string command = "\"" + Program() + "\" " + args;
-        HANDLE out = OutputFile(outputs / "out.txt");
-        HANDLE err = OutputFile(outputs / "err.txt");
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = out;
-        startup.hStdError = err;
-        SetEnvironmentVariableA("QUORVEX_ROOT", root.empty() ? nullptr : root.c_str());
-        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                 nullptr, &startup, &process) != FALSE;
-        SetEnvironmentVariableA("QUORVEX_ROOT", nullptr);
-        CloseHandle(out);
-        CloseHandle(err);
-    }
-    ~ProgramRun() {
-        if (started) {
-            if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
-                TerminateProcess(process.hProcess, 99);
-                WaitForSingleObject(process.hProcess, 5000);
-            }
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-    // The exit code, or 99 when the program did not end within `ms`.
-    DWORD Wait(DWORD ms = 30000) {
-        DWORD code = 99;
-        if (started && WaitForSingleObject(process.hProcess, ms) == WAIT_OBJECT_0) {
-            GetExitCodeProcess(process.hProcess, &code);
-        }
-        return code;
-    }
-    std::string Out() { return test::ReadBytes(outputs / "out.txt"); }
-    std::string Err() { return test::ReadBytes(outputs / "err.txt"); }
-    DWORD Id() const { return process.dwProcessId; }
-
-    bool started = false;
-
-private:
-    test::TempRoot outputs;
-    PROCESS_INFORMATION process{};
-};
+using test::ProgramPath;
+using test::ProgramRun;
+using test::TemplateOf;
 
 struct OptionCase {
     const char* name;
@@ -126,7 +65,7 @@ TEST_P(ProgramOptions, PrintAndEndWithoutTouchingAFile) {
     const OptionCase& c = GetParam();
     test::TempRoot root;
     ProgramRun run(c.args, root.String());
-    ASSERT_TRUE(run.started) << Program();
+    ASSERT_TRUE(run.started) << ProgramPath();
     EXPECT_EQ(run.Wait(), c.exit);
     const std::string out = run.Out();
     const std::string err = run.Err();
@@ -177,10 +116,6 @@ HWND FirstDialogOf(DWORD processId, DWORD ms) {
         EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
     }
     return search.found;
-}
-
-int TemplateOf(HWND dialog) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(GetPropA(dialog, "QuorvexTemplate")));
 }
 
 struct RootCase {

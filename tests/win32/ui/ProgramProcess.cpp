@@ -1,0 +1,117 @@
+#include "ProgramProcess.h"
+
+#include <filesystem>
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+HANDLE OutputFile(const fs::path& file) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit, CREATE_ALWAYS, 0, nullptr);
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+struct Search {
+    DWORD processId;
+    HWND dialog;
+    HWND frame;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    const std::string name = ClassOf(window);
+    if (name == "#32770" && IsWindowEnabled(window) && search->dialog == nullptr) {
+        search->dialog = window;
+    } else if (name == "QuorvexFrame" && IsWindowEnabled(window)) {
+        search->frame = window;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::string ProgramPath() {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    fs::path self(std::string(path, n));
+    return (self.parent_path().parent_path() / "quorvex.exe").string();
+}
+
+ProgramRun::ProgramRun(const std::string& args, const std::string& root) {
+    std::string command = "\"" + ProgramPath() + "\" " + args;
+    HANDLE out = OutputFile(outputs / "out.txt");
+    HANDLE err = OutputFile(outputs / "err.txt");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    SetEnvironmentVariableA("QUORVEX_ROOT", root.empty() ? nullptr : root.c_str());
+    started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process) != FALSE;
+    SetEnvironmentVariableA("QUORVEX_ROOT", nullptr);
+    CloseHandle(out);
+    CloseHandle(err);
+}
+
+ProgramRun::~ProgramRun() {
+    if (started) {
+        if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+DWORD ProgramRun::Wait(DWORD ms) {
+    DWORD code = 99;
+    if (started && WaitForSingleObject(process.hProcess, ms) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+    }
+    return code;
+}
+
+std::string ProgramRun::Out() {
+    return ReadBytes(outputs / "out.txt");
+}
+
+std::string ProgramRun::Err() {
+    return ReadBytes(outputs / "err.txt");
+}
+
+int TemplateOf(HWND dialog) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(GetPropA(dialog, "QuorvexTemplate")));
+}
+
+HWND ActiveWindowOf(DWORD processId, HWND previous, DWORD ms) {
+    for (DWORD waited = 0;; waited += 20) {
+        Search search{processId, nullptr, nullptr};
+        EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+        HWND found = search.dialog != nullptr ? search.dialog : search.frame;
+        if (found != nullptr && found != previous) {
+            return found;
+        }
+        if (waited >= ms) {
+            return nullptr;
+        }
+        Sleep(20);
+    }
+}
+
+}  // namespace qv::test
