@@ -30,6 +30,7 @@ const std::map<int, const char*> kNames = {
     {qv::res::kPasswordDialog, "password"},
     {qv::res::kOptionsDialog, "options"},
     {qv::res::kNewPasswordDialog, "new-password"},
+    {qv::res::kFindDialog, "find"},
 };
 
 std::filesystem::path outDir;
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
         view.passwords.unlocked = true;
         view.Click(qv::res::kCmdOptions);
         view.Click(qv::res::kCmdResetPassword);
+        view.Click(qv::res::kCmdFind);
         view.restrictionList.Select(-1);
         view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 
