@@ -90,34 +90,6 @@ TEST_P(ProgramOptions, PrintAndEndWithoutTouchingAFile) {
 INSTANTIATE_TEST_SUITE_P(CommandLine, ProgramOptions, ::testing::ValuesIn(kOptions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct DialogSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<DialogSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (owner == search->processId && IsWindowVisible(window) && std::string(name) == "#32770") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The first dialog a process shows, within `ms`.
-HWND FirstDialogOf(DWORD processId, DWORD ms) {
-    DialogSearch search{processId, nullptr};
-    for (DWORD waited = 0; waited < ms && search.found == nullptr; waited += 50) {
-        Sleep(50);
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
-}
-
 struct RootCase {
     const char* name;
     bool option;       // --root DIR
@@ -142,15 +114,12 @@ TEST_P(ProgramRoot, WorksInsideTheRoot) {
         !c.environment ? "" : (c.option ? overruled.String() : root.String());
     ProgramRun run(c.option ? "--root \"" + root.String() + "\"" : "", environment);
     ASSERT_TRUE(run.started);
-    HWND dialog = FirstDialogOf(run.Id(), 30000);
+    HWND dialog = test::ActiveWindowOf(run.Id(), nullptr, 30000);
     ASSERT_NE(dialog, nullptr) << "no dialog; exit " << run.Wait(0) << ", " << run.Err();
     EXPECT_EQ(TemplateOf(dialog), res::kDisclaimerDialog);
     // Accepted: a root without settings is a first run, which asks for a new password.
     PostMessageA(GetDlgItem(dialog, res::kIdOk), BM_CLICK, 0, 0);
-    HWND next = nullptr;
-    for (int i = 0; i < 600 && (next == nullptr || next == dialog); ++i) {
-        next = FirstDialogOf(run.Id(), 50);
-    }
+    HWND next = test::ActiveWindowOf(run.Id(), dialog, 30000);
     ASSERT_NE(next, nullptr) << "exit " << run.Wait(0);
     EXPECT_EQ(TemplateOf(next), res::kNewPasswordDialog);
     EXPECT_EQ(run.Wait(0), 99u) << "it ended";

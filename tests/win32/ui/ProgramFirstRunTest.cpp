@@ -124,6 +124,22 @@ public:
         return FindWindowExA(window, nullptr, "#32770", nullptr);
     }
 
+    // Past the disclaimer, which every start shows first.
+    bool AcceptDisclaimer() {
+        HWND disclaimer = Dialog(res::kDisclaimerDialog);
+        if (disclaimer != nullptr) {
+            PostClick(disclaimer, res::kIdOk);
+        }
+        return disclaimer != nullptr;
+    }
+
+    // The main window's close box, and then the program's end.
+    void CloseAndExpectTheEnd() {
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(run.Wait(), 0u) << "a window is left: "
+                                  << Describe(ActiveWindowOf(run.Id(), nullptr, 0));
+    }
+
     HWND frame = nullptr;
 
 private:
@@ -165,9 +181,7 @@ void FirstRunThroughTheProgram(const std::string& root) {
     ProgramRun run("--root \"" + root + "\"", "");
     ASSERT_TRUE(run.started) << test::ProgramPath();
     RemoteUser user(run);
-    HWND disclaimer = user.Dialog(res::kDisclaimerDialog);
-    ASSERT_NE(disclaimer, nullptr);
-    PostClick(disclaimer, res::kIdOk);
+    ASSERT_TRUE(user.AcceptDisclaimer());
     HWND newPassword = user.Dialog(res::kNewPasswordDialog);
     ASSERT_NE(newPassword, nullptr);
     TypeInto(newPassword, res::kNewPasswordEdit, kPassword);
@@ -219,9 +233,7 @@ void FirstRunThroughTheProgram(const std::string& root) {
     PostClick(takesEffect, IDOK);
     ASSERT_EQ(user.Form(), form);
 
-    PostMessageA(user.frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(run.Wait(), 0u) << "a window is left: "
-                              << Describe(ActiveWindowOf(run.Id(), nullptr, 0));
+    user.CloseAndExpectTheEnd();
 }
 
 // The second start: the password before the main window, which shows the saved list.
@@ -229,9 +241,7 @@ void SecondStartThroughTheProgram(const std::string& root) {
     ProgramRun run("--root \"" + root + "\"", "");
     ASSERT_TRUE(run.started);
     RemoteUser user(run);
-    HWND disclaimer = user.Dialog(res::kDisclaimerDialog);
-    ASSERT_NE(disclaimer, nullptr);
-    PostClick(disclaimer, res::kIdOk);
+    ASSERT_TRUE(user.AcceptDisclaimer());
     HWND password = user.Dialog(res::kPasswordDialog);
     ASSERT_NE(password, nullptr);
     TypeInto(password, res::kPasswordEdit, kPassword);
@@ -239,9 +249,7 @@ void SecondStartThroughTheProgram(const std::string& root) {
     HWND form = user.Form();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Count(GetDlgItem(form, res::kRestrictionList)), 2);
-    PostMessageA(user.frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(run.Wait(), 0u) << "a window is left: "
-                              << Describe(ActiveWindowOf(run.Id(), nullptr, 0));
+    user.CloseAndExpectTheEnd();
 }
 
 // The same two runs through the headless toolkit.
