@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
@@ -29,28 +28,9 @@ constexpr const char* kKept = "127.0.0.1 localhost\n0.0.0.0 caf\xe9.example\n";
 constexpr const char* kUrl = "Blocked.Example";
 constexpr const char* kScrambledLog = "C:\\Windows\\System32\\Quorvexlog.cpt";
 
-std::string Unscrambled(std::string bytes) {
-    for (char& c : bytes) {
-        c = static_cast<char>(c ^ 0x6B);
-    }
-    return bytes;
-}
-
-Lines SplitLines(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The lines of a scrambled settings file, the salted password hash left out.
 Lines SettingsWithoutHash(const std::string& scrambled) {
-    Lines lines = SplitLines(Unscrambled(scrambled));
+    Lines lines = test::UnscrambledLines(scrambled);
     int hashes = 0;
     for (std::string& line : lines) {
         if (line.rfind("Password=", 0) == 0) {
@@ -249,11 +229,7 @@ TEST(Win32FirstRun, RealWindowsLeaveTheSameFilesAsTheHeadlessFlow) {
         EXPECT_NE(std::find(winSettings.begin(), winSettings.end(), line), winSettings.end())
             << line;
     }
-    Lines winFiles = winBox.FileNames();
-    Lines headlessFiles = headlessBox.FileNames();
-    std::sort(winFiles.begin(), winFiles.end());
-    std::sort(headlessFiles.begin(), headlessFiles.end());
-    EXPECT_EQ(winFiles, headlessFiles);
+    EXPECT_EQ(winBox.FileNames(), headlessBox.FileNames());
 
     // The second start asks for the password before the main window.
     {

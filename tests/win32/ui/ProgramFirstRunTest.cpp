@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
@@ -295,20 +294,11 @@ void BothRunsHeadless(Platform& platform) {
 
 // The lines of a scrambled file, unscrambled, the password's salt and hash left out.
 Lines Unscrambled(const std::string& scrambled) {
-    Lines lines;
-    std::string text = scrambled;
-    for (char& c : text) {
-        c = static_cast<char>(c ^ 0x6B);
-    }
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+    Lines lines = test::UnscrambledLines(scrambled);
+    for (std::string& line : lines) {
         if (line.rfind("Password=", 0) == 0) {
             line = "Password=" + line.substr(9, line.find('$') - 9 + 1) + "<hash>";
         }
-        lines.push_back(line);
     }
     return lines;
 }
@@ -351,11 +341,7 @@ TEST(Win32Program, FirstRunAndSecondStartThroughTheRealProgramLeaveTheHeadlessFi
         EXPECT_NE(std::find(settings.begin(), settings.end(), line), settings.end())
             << line << " in " << ::testing::PrintToString(settings);
     }
-    Lines programFiles = program.FileNames();
-    Lines headlessFiles = headless.FileNames();
-    std::sort(programFiles.begin(), programFiles.end());
-    std::sort(headlessFiles.begin(), headlessFiles.end());
-    EXPECT_EQ(programFiles, headlessFiles);
+    EXPECT_EQ(program.FileNames(), headless.FileNames());
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "hosts/CHostsFile.h"
 #include "platform/Paths.h"
@@ -243,7 +245,24 @@ std::vector<std::string> Sandbox::FileNames() {
             names.push_back(std::filesystem::relative(entry.path(), root.Path()).string());
         }
     }
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> UnscrambledLines(const std::string& scrambled) {
+    std::string text = scrambled;
+    for (char& c : text) {
+        c = static_cast<char>(c ^ 0x6B);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 Win32Program::Win32Program(Platform& platform)

@@ -96,6 +96,7 @@ public:
     explicit Sandbox(const std::string& hosts);
     std::string Real(const std::string& systemPath);
     std::string Read(const std::string& systemPath);
+    // The files under the root, sorted.
     std::vector<std::string> FileNames();
 
     TempRoot root;
@@ -106,6 +107,9 @@ private:
 public:
     TestPlatform platform;
 };
+
+// The lines of a scrambled file (the settings, the log), unscrambled, without their line ends.
+std::vector<std::string> UnscrambledLines(const std::string& scrambled);
 
 // The whole program on the Win32 toolkit, started in-process over a sandbox.
 class Win32Program {
