@@ -21,6 +21,8 @@ namespace {
 using H = HeadlessToolkit;
 using Lines = std::vector<std::string>;
 using test::ActiveWindowOf;
+using test::ClassOf;
+using test::MessageText;
 using test::ProgramRun;
 using test::Sandbox;
 using test::TemplateOf;
@@ -36,12 +38,6 @@ constexpr DWORD kWait = 30000;
 constexpr const char* kTakesEffect =
     "Changes will take effect the next time you start this program.";
 
-std::string ClassOf(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
 // What a window is, for a failure message: a dialog of ours, a message box with its text, or
 // the main window.
 std::string Describe(HWND window) {
@@ -54,14 +50,7 @@ std::string Describe(HWND window) {
     if (int id = TemplateOf(window)) {
         return "dialog " + std::to_string(id);
     }
-    std::string text;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (_stricmp(ClassOf(child).c_str(), "Static") == 0 && TextOf(child).size() > text.size()) {
-            text = TextOf(child);
-        }
-    }
-    return "message box \"" + text + "\"";
+    return "message box \"" + MessageText(window) + "\"";
 }
 
 // A click the program handles in its own time: a modal window it opens must not hold the
@@ -72,16 +61,10 @@ void PostClick(HWND dialog, int id) {
     PostMessageA(button, BM_CLICK, 0, 0);
 }
 
-// Waits until `done` holds, or `ms` have passed.
+// Waits until `done` holds, or the program has had its time.
 template <typename Condition>
-bool WaitFor(Condition done, DWORD ms = kWait) {
-    for (DWORD waited = 0; !done(); waited += 20) {
-        if (waited >= ms) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
+bool WaitFor(Condition done) {
+    return test::WaitFor(done, kWait);
 }
 
 // The user at one run of quorvex.exe: waits for each window the program opens next.

@@ -1,5 +1,7 @@
 #include "ProgramProcess.h"
 
+#include "Win32User.h"
+
 #include <filesystem>
 
 namespace qv::test {
@@ -11,12 +13,6 @@ HANDLE OutputFile(const fs::path& file) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, CREATE_ALWAYS, 0, nullptr);
-}
-
-std::string ClassOf(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
 }
 
 struct Search {
@@ -100,18 +96,16 @@ int TemplateOf(HWND dialog) {
 }
 
 HWND ActiveWindowOf(DWORD processId, HWND previous, DWORD ms) {
-    for (DWORD waited = 0;; waited += 20) {
-        Search search{processId, nullptr, nullptr};
-        EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
-        HWND found = search.dialog != nullptr ? search.dialog : search.frame;
-        if (found != nullptr && found != previous) {
-            return found;
-        }
-        if (waited >= ms) {
-            return nullptr;
-        }
-        Sleep(20);
-    }
+    HWND found = nullptr;
+    const bool came = WaitFor(
+        [&] {
+            Search search{processId, nullptr, nullptr};
+            EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+            found = search.dialog != nullptr ? search.dialog : search.frame;
+            return found != nullptr && found != previous;
+        },
+        ms);
+    return came ? found : nullptr;
 }
 
 }  // namespace qv::test

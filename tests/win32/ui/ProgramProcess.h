@@ -35,6 +35,18 @@ private:
     PROCESS_INFORMATION process{};
 };
 
+// Waits until `done` holds, checking every 20 ms, for up to `ms`; whether it came to hold.
+template <typename Condition>
+bool WaitFor(Condition done, DWORD ms) {
+    for (DWORD waited = 0; !done(); waited += 20) {
+        if (waited >= ms) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
 // The template id of a dialog of ours, also in another process; 0 for a message box.
 int TemplateOf(HWND dialog);
 

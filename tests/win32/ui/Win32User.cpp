@@ -18,6 +18,8 @@ namespace {
 
 Win32User* active = nullptr;
 
+}  // namespace
+
 std::string ClassOf(HWND window) {
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
@@ -38,8 +40,6 @@ std::string MessageText(HWND box) {
     }
     return text;
 }
-
-}  // namespace
 
 Keys OfferedKeys(HACCEL table) {
     Keys keys;

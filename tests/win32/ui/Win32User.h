@@ -86,6 +86,10 @@ Keys OfferedKeys(HACCEL table);
 Keys FindKeys();
 // The text of a window.
 std::string TextOf(HWND window);
+// The window class's name.
+std::string ClassOf(HWND window);
+// The text of a message box: its longest static text.
+std::string MessageText(HWND box);
 // Runs the thread's messages for `ms` milliseconds.
 void Pump(int ms);
 
