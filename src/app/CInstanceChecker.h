@@ -17,8 +17,8 @@ namespace qv {
 // block with it.
 extern std::unique_ptr<InstanceBlock> instanceBlockHandle;
 
-// Keeps a second copy of the program from running. The first copy, once its main window is
-// shown, publishes the window in a named block; a later start finds the block, brings that
+// Keeps a second copy of the program from running. The first copy takes the block before it
+// touches any file and publishes its main window there; a later start finds the block, brings that
 // window (or the dialog it shows) forward and ends without touching anything.
 class CInstanceChecker : public InstanceGuard {
 public:
@@ -41,8 +41,8 @@ public:
     std::optional<uintptr_t> ActivatedWindow() const { return activatedWindow; }
     // Registers this copy with the main window from the window source.
     bool RegisterThisInstance() override;
-    // True when this copy created its block and stored `window` in it; false when another
-    // copy has one or the block cannot be made or written (the program runs on regardless).
+    // True when this copy took its block and stored `window` in it; false when another copy
+    // holds it or the block cannot be taken or written (the program then does not run).
     bool RegisterThisInstance(uintptr_t window);
 
     // The registered copy's side, where a later start's request arrives as a message

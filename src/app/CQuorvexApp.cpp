@@ -30,15 +30,24 @@ bool CQuorvexApp::InitInstance() {
         EndWithoutWindow();
         return false;
     }
+    // A start that only looked for a running copy holds the block for a moment.
+    if (!registered) {
+        registered = guard.RegisterThisInstance();
+    }
+    if (!registered) {
+        // Without the block a second copy could run on the same settings: none runs.
+        std::string why;
+        toolkit.MessageBox(platform.Files().CheckPrivateFolder(why) ? std::string(kNoInstanceBlock)
+                                                                    : SettingsFolderRefused(why),
+                           "Error", kMbOk | kMbIconStop);
+        EndWithoutWindow();
+        return false;
+    }
     if (!view->OnInitialUpdate()) {
         EndWithoutWindow();
         return false;
     }
     toolkit.ShowMainWindow();
-    // A copy that could not take the block at first tries again now.
-    if (!registered && !guard.FindRunningInstance()) {
-        guard.RegisterThisInstance();
-    }
     return true;
 }
 

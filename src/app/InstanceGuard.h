@@ -9,8 +9,9 @@ public:
     virtual ~InstanceGuard() = default;
     virtual bool FindRunningInstance() = 0;
     virtual void ActivateRunningInstance() = 0;
-    // Publishes this copy for later starts, before any file is touched; false when it could
-    // not (another copy was quicker, or there is no block to be had).
+    // Takes the block and publishes this copy for later starts, before any file is touched;
+    // false when it could not (another copy was quicker, or there is no block to be had):
+    // this copy then does not run.
     virtual bool RegisterThisInstance() = 0;
 };
 

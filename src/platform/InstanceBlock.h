@@ -10,11 +10,18 @@
 
 namespace qv {
 
+// The file in the settings folder whose lock is the single-instance block: only someone who
+// may write that folder can take it, and it goes with the process that held it.
+inline constexpr const char* kInstanceLockPath = "C:\\Windows\\System32\\Quorvex.lock";
+
 // One open handle to a named instance block: the place where the running copy of the
 // program publishes its main window for later starts. Destroying the object closes the
 // handle. The block lasts as long as the copy that created it keeps its handle, and no
 // longer than that copy's process (a copy that died never blocks the next start).
 //
+// What keeps a second copy out is the lock on kInstanceLockPath (Linux: flock; Windows: the
+// file opened without sharing): a name anyone can create first (an abstract socket, a named
+// mapping) never decides whether a copy runs. The name only carries the bring-forward:
 // Windows: a paging-file-backed named file mapping of 4 bytes holding the window handle.
 // Linux: a listening Unix socket in the abstract namespace; the window handle stays in the
 // running copy, which brings its window forward itself when a later start asks.
@@ -45,10 +52,13 @@ public:
 class InstanceBlocks {
 public:
     virtual ~InstanceBlocks() = default;
-    // The block called `name`, when a copy has created one (OpenFileMappingA; connecting).
+    // The block called `name`, when a copy holds the lock (then OpenFileMappingA;
+    // connecting). A copy whose name someone else holds is still found: the block it gives
+    // then brings nothing forward.
     virtual std::unique_ptr<InstanceBlock> Open(const std::string& name) = 0;
-    // Creates this copy's block called `name`; null when it cannot, or when another copy
-    // created one first.
+    // Takes the lock and creates this copy's block called `name`; null when it cannot, or
+    // when another copy holds the lock. A name someone else holds costs only the
+    // bring-forward: the block is still this copy's.
     virtual std::unique_ptr<InstanceBlock> Create(const std::string& name) = 0;
 };
 

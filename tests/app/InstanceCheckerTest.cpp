@@ -10,14 +10,25 @@
 #include <vector>
 
 #include "app/CInstanceChecker.h"
+#include "app/CQuorvexApp.h"
+#include "framework/headless/HeadlessToolkit.h"
+#include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "res/Resource.h"
 #include "support/TempRoot.h"
 
 #ifndef _WIN32
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <map>
 #endif
 
 namespace qv {
@@ -428,6 +439,127 @@ TEST_F(InstanceCheckerPlatform, SecondProcessActivatesTheFirstAndAKilledFirstBlo
     CInstanceChecker next(*blocks);
     EXPECT_FALSE(next.FindRunningInstance());
     EXPECT_TRUE(next.RegisterThisInstance(uintptr_t{0x88}));
+}
+
+// The block is a lock on a file in the settings folder, which only its owner can write; in a
+// folder others can write, no lock stands for a running copy and none is taken.
+TEST_F(InstanceCheckerPlatform, BlockIsALockInThePrivateSettingsFolder) {
+    CInstanceChecker first(*blocks);
+    ASSERT_TRUE(first.RegisterThisInstance(uintptr_t{1}));
+    std::filesystem::path lock = root / "var/lib/quorvex/Quorvex.lock";
+    EXPECT_TRUE(std::filesystem::is_regular_file(lock));
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    instanceBlockHandle.reset();
+
+    std::filesystem::path folder = root / "var/lib/quorvex";
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    CInstanceChecker open(*blocks);
+    EXPECT_FALSE(open.RegisterThisInstance(uintptr_t{2}));
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+}
+
+// The name the bring-forward socket of this root has, as a squatter would compute it.
+std::string SocketNameOf(const std::filesystem::path& root) {
+    return CInstanceChecker::MappingName() + "." + std::to_string(::getuid()) + "." +
+           std::filesystem::canonical(root).string();
+}
+
+// Whole program starts on one sandbox with this build's real single-instance guard.
+class RealGuardStart {
+public:
+    explicit RealGuardStart(const std::filesystem::path& root)
+        : platform(CreatePlatform(PathMap::ForRoot(root.string()))),
+          blocks(CreateInstanceBlocks(PathMap::ForRoot(root.string()))),
+          checker(*blocks),
+          app(ui, *platform, checker) {
+        platform->Passwords().SetIterationsForTests(1000);
+        ui.Expect(res::kDisclaimerDialog, {HeadlessToolkit::Click(res::kIdOk)});
+        ui.Expect(res::kNewPasswordDialog, {HeadlessToolkit::Escape()});
+    }
+    HeadlessToolkit ui;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<InstanceBlocks> blocks;
+    CInstanceChecker checker;
+    CQuorvexApp app;
+};
+
+// Every file under `root` with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().string()] = test::ReadBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+// Another user binds the name the bring-forward socket of this root's copies uses before any
+// copy starts. The first copy still takes the block and runs; a second copy, a process of its
+// own, finds it and ends without showing anything or touching a file.
+TEST_F(InstanceCheckerPlatform, NameHeldByAnotherUserNeverLetsASecondCopyRun) {
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "binding the name as another user needs root";
+    }
+    test::WriteBytes(root / "etc/hosts", "0.0.0.0 a.example\n");
+    const std::string name = SocketNameOf(root.Path());
+    int toParent[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    pid_t squatter = ::fork();
+    ASSERT_GE(squatter, 0);
+    if (squatter == 0) {
+        ::close(toParent[0]);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        socklen_t length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        char said = 'B';
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || fd < 0 ||
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+            ::listen(fd, 16) != 0) {
+            said = 'F';
+        }
+        if (::write(toParent[1], &said, 1) != 1) {
+            _exit(2);
+        }
+        while (true) {
+            ::pause();
+        }
+    }
+    ChildProcess squatting(squatter);
+    ::close(toParent[1]);
+    char said = 0;
+    ASSERT_EQ(::read(toParent[0], &said, 1), 1);
+    ::close(toParent[0]);
+    ASSERT_EQ(said, 'B') << "the other user could not bind " << name;
+
+    RealGuardStart first(root.Path());
+    ASSERT_TRUE(first.app.InitInstance());
+    EXPECT_TRUE(first.ui.mainVisible);
+
+    const auto before = FilesUnder(root.Path());
+    pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        RealGuardStart copy(root.Path());
+        bool ran = copy.app.InitInstance();
+        _exit(ran ? 1 : (copy.ui.transcript.empty() ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(second, &status, 0), second);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the second copy ran; 2: it showed something";
+    EXPECT_EQ(FilesUnder(root.Path()), before);
+
+    // Checkers in this process meet the same lock.
+    CInstanceChecker later(*first.blocks);
+    EXPECT_TRUE(later.FindRunningInstance());
+    EXPECT_FALSE(later.RegisterThisInstance(uintptr_t{0x22}));
+    first.ui.CloseMainWindow();
 }
 
 #endif

@@ -252,5 +252,32 @@ TEST_F(Startup, CloseWithoutAChangeAsksNothing) {
     }
 }
 
+// A copy that can neither take the single-instance block nor find the copy holding it does
+// not run: a second copy could otherwise share its settings. It says so before anything else
+// and touches no file.
+TEST_F(Startup, NoBlockToBeHadEndsTheStartAtOnce) {
+    struct BlockedGuard : InstanceGuard {
+        bool FindRunningInstance() override { return false; }
+        void ActivateRunningInstance() override {}
+        bool RegisterThisInstance() override {
+            ++tries;
+            return false;
+        }
+        int tries = 0;
+    } blocked;
+    WriteHosts("0.0.0.0 a.example\n");
+    InstallSettings();
+    const std::string settings = ReadSystem(kIni);
+    HeadlessToolkit otherUi;
+    CQuorvexApp other(otherUi, testPlatform, blocked);
+    EXPECT_FALSE(other.InitInstance());
+    EXPECT_EQ(otherUi.transcript, (Lines{DescribeMessage(kNoInstanceBlock, "Error", kMbIconStop)}));
+    EXPECT_EQ(other.View(), nullptr);
+    EXPECT_EQ(blocked.tries, 2);  // once more, in case a start that only looked held it
+    EXPECT_EQ(ReadSystem(kIni), settings);
+    EXPECT_FALSE(ExistsSystem("C:\\Windows\\System32\\Quorvexlog.log"));
+    EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n");
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -25,16 +28,16 @@ constexpr int kRequestWaitMilliseconds = 500;
 // sun_path less the leading 0 byte of an abstract name.
 constexpr size_t kMaxNameSize = sizeof(sockaddr_un::sun_path) - 1;
 
-class Socket {
+class Descriptor {
 public:
-    explicit Socket(int fd = -1) : fd(fd) {}
-    ~Socket() {
+    explicit Descriptor(int fd = -1) : fd(fd) {}
+    ~Descriptor() {
         if (fd >= 0) {
             ::close(fd);
         }
     }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd; }
     int Release() {
         int released = fd;
@@ -97,10 +100,11 @@ bool SendAll(int fd, const void* data, size_t size) {
     return ::send(fd, data, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
 }
 
-// This copy's block: the listening socket, and the window it brings forward when asked.
+// This copy's block: the held lock, the listening socket (-1 when someone else holds its
+// name), and the window it brings forward when asked.
 class ListeningBlock : public InstanceBlock {
 public:
-    explicit ListeningBlock(int fd) : listener(fd) {}
+    ListeningBlock(int lockFd, int listenerFd) : lock(lockFd), listener(listenerFd) {}
 
     bool StoreWindow(uintptr_t newWindow) override {
         window = newWindow;
@@ -113,7 +117,7 @@ public:
 
     int AnswerRequests(const std::function<void()>& activate) override {
         int answered = 0;
-        while (true) {
+        while (listener.Get() >= 0) {
             int accepted = ::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
             if (accepted < 0) {
                 if (errno == EINTR) {
@@ -121,7 +125,7 @@ public:
                 }
                 return answered;  // EAGAIN: nobody else is waiting
             }
-            Socket connection(accepted);
+            Descriptor connection(accepted);
             if (!PeerIsThisUser(accepted)) {
                 continue;
             }
@@ -139,10 +143,12 @@ public:
                 activate();
             }
         }
+        return answered;
     }
 
 private:
-    Socket listener;
+    Descriptor lock;  // the block itself; declared first, so it is let go last
+    Descriptor listener;
     uintptr_t window = 0;
 };
 
@@ -166,7 +172,7 @@ public:
     }
 
 private:
-    Socket connection;
+    Descriptor connection;
 };
 
 // One spelling per root directory, so "/tmp/x/" and "/tmp/./x" meet "/tmp/x".
@@ -189,45 +195,84 @@ std::string Fingerprint(const std::string& text) {
     return hex;
 }
 
+// Whether the settings folder is one only its owner, this user, can write: a lock file in
+// any other folder could be replaced or held by someone else.
+bool FolderIsPrivate(const std::string& folder) {
+    struct stat st;
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+int FlockRetrying(int fd, int operation) {
+    int result;
+    do {
+        result = ::flock(fd, operation);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
 class PosixInstanceBlocks : public InstanceBlocks {
 public:
-    explicit PosixInstanceBlocks(const PathMap& paths) : root(CanonicalRoot(paths.Root())) {}
+    explicit PosixInstanceBlocks(const PathMap& paths)
+        : root(CanonicalRoot(paths.Root())),
+          folder(paths.SettingsDirectory()),
+          lockPath(paths.Map(kInstanceLockPath)) {}
 
     std::unique_ptr<InstanceBlock> Open(const std::string& name) override {
-        Socket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        if (s.Get() < 0) {
+        if (!LockHeld()) {
             return nullptr;
+        }
+        // A copy runs: its socket only serves to bring it forward.
+        Descriptor s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (s.Get() < 0) {
+            return std::make_unique<ConnectedBlock>(-1);
         }
         socklen_t length = 0;
         sockaddr_un address = AbstractAddress(SocketName(name), length);
-        if (::connect(s.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-            // EAGAIN: the copy is there but its queue is full; anything else: no copy.
-            return errno == EAGAIN ? std::make_unique<ConnectedBlock>(-1) : nullptr;
-        }
-        if (!PeerIsThisUser(s.Get())) {
-            return nullptr;
+        // The name may be held by someone else, who is not asked anything.
+        if (::connect(s.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+            !PeerIsThisUser(s.Get())) {
+            return std::make_unique<ConnectedBlock>(-1);
         }
         return std::make_unique<ConnectedBlock>(s.Release());
     }
 
     std::unique_ptr<InstanceBlock> Create(const std::string& name) override {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0) {
+        if (!FolderIsPrivate(folder)) {
             return nullptr;
         }
-        auto block = std::make_unique<ListeningBlock>(fd);
+        Descriptor lock(
+            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+        struct stat st;
+        if (lock.Get() < 0 || ::fstat(lock.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+            return nullptr;
+        }
+        // Binding fails while someone else holds the name: this copy then runs without the
+        // bring-forward, still holding the block.
+        Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         socklen_t length = 0;
         sockaddr_un address = AbstractAddress(SocketName(name), length);
-        // Binding fails while another copy holds the name, and the name goes with the
-        // process that held it, however it ended.
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-            ::listen(fd, 16) != 0) {
-            return nullptr;
+        if (listener.Get() >= 0 &&
+            (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+             ::listen(listener.Get(), 16) != 0)) {
+            ::close(listener.Release());
         }
-        return block;
+        return std::make_unique<ListeningBlock>(lock.Release(), listener.Release());
     }
 
 private:
+    // Whether a copy holds the lock. Only a private folder's lock counts: anyone else's
+    // cannot stand for this user's copy.
+    bool LockHeld() const {
+        if (!FolderIsPrivate(folder)) {
+            return false;
+        }
+        Descriptor lock(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        return lock.Get() >= 0 && FlockRetrying(lock.Get(), LOCK_SH | LOCK_NB) != 0 &&
+               errno == EWOULDBLOCK;
+    }
+
     // The block's name, this user's id and the root: users and sandboxes never meet.
     std::string SocketName(const std::string& name) const {
         std::string prefix = name + "." + std::to_string(::getuid()) + ".";
@@ -238,6 +283,8 @@ private:
     }
 
     std::string root;
+    std::string folder;
+    std::string lockPath;
 };
 
 }  // namespace

@@ -27,15 +27,40 @@ private:
     void* data;
 };
 
+// A handle closed when it goes; null and INVALID_HANDLE_VALUE stand for none.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = nullptr) : handle(handle) {}
+    ~Handle() {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return handle; }
+    HANDLE Release() {
+        HANDLE released = handle;
+        handle = nullptr;
+        return released;
+    }
+    bool Valid() const { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle;
+};
+
+// A block: the held lock file (this copy's own block) or none (a running copy's), and the
+// mapping that carries the window (none when someone else made a mapping of that name).
 class Win32InstanceBlock : public InstanceBlock {
 public:
-    explicit Win32InstanceBlock(HANDLE mapping) : mapping(mapping) {}
-    ~Win32InstanceBlock() override { CloseHandle(mapping); }
-    Win32InstanceBlock(const Win32InstanceBlock&) = delete;
-    Win32InstanceBlock& operator=(const Win32InstanceBlock&) = delete;
+    Win32InstanceBlock(HANDLE lock, HANDLE mapping) : lock(lock), mapping(mapping) {}
 
     bool StoreWindow(uintptr_t window) override {
-        BlockView view(mapping);
+        if (!mapping.Valid()) {
+            return lock.Valid();  // nothing to publish; the lock still keeps others out
+        }
+        BlockView view(mapping.Get());
         if (view.Data() == nullptr) {
             return false;
         }
@@ -47,7 +72,10 @@ public:
     }
 
     std::optional<uintptr_t> ActivateWindow() override {
-        BlockView view(mapping);
+        if (!mapping.Valid()) {
+            return std::nullopt;
+        }
+        BlockView view(mapping.Get());
         if (view.Data() == nullptr) {
             return std::nullopt;
         }
@@ -67,38 +95,57 @@ public:
     }
 
 private:
-    HANDLE mapping;
+    Handle lock;  // declared first, so it is let go last
+    Handle mapping;
 };
+
+// The lock file opened without sharing: while one copy holds it, no other open of it
+// succeeds, whatever session or name space the other copy runs in.
+HANDLE OpenLock(const std::string& path, DWORD disposition) {
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
 
 class Win32InstanceBlocks : public InstanceBlocks {
 public:
+    explicit Win32InstanceBlocks(const PathMap& paths) : lockPath(paths.Map(kInstanceLockPath)) {}
+
     std::unique_ptr<InstanceBlock> Open(const std::string& name) override {
-        HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
-        if (mapping == nullptr) {
-            return nullptr;
+        {
+            Handle lock(OpenLock(lockPath, OPEN_EXISTING));
+            if (lock.Valid() || GetLastError() != ERROR_SHARING_VIOLATION) {
+                return nullptr;  // nobody holds it
+            }
         }
-        return std::make_unique<Win32InstanceBlock>(mapping);
+        // A copy runs: the mapping only serves to bring it forward.
+        return std::make_unique<Win32InstanceBlock>(
+            nullptr, OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()));
     }
 
     std::unique_ptr<InstanceBlock> Create(const std::string& name) override {
+        Handle lock(OpenLock(lockPath, OPEN_ALWAYS));
+        if (!lock.Valid()) {
+            return nullptr;
+        }
         HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                             kBlockSize, name.c_str());
-        if (mapping == nullptr) {
-            return nullptr;
-        }
-        // Another copy registered since we looked: its block is not ours to overwrite.
-        if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        // A mapping of that name that is not ours (made by someone else first) is not ours to
+        // write: this copy runs without the bring-forward, still holding the lock.
+        if (mapping != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
             CloseHandle(mapping);
-            return nullptr;
+            mapping = nullptr;
         }
-        return std::make_unique<Win32InstanceBlock>(mapping);
+        return std::make_unique<Win32InstanceBlock>(lock.Release(), mapping);
     }
+
+private:
+    std::string lockPath;
 };
 
 }  // namespace
 
-std::unique_ptr<InstanceBlocks> CreateInstanceBlocks(const PathMap&) {
-    return std::make_unique<Win32InstanceBlocks>();
+std::unique_ptr<InstanceBlocks> CreateInstanceBlocks(const PathMap& paths) {
+    return std::make_unique<Win32InstanceBlocks>(paths);
 }
 
 }  // namespace qv
