@@ -23,16 +23,15 @@ void CPasswordGate::WriteFirstRunDefaults() {
     }
 }
 
-bool CPasswordGate::SettingsComplete() {
-    auto has = [this](const char* key) {
-        // "\n" cannot be a stored value: it stands for a missing key.
-        return settings.GetString(kMainSection, key, "\n") != "\n";
-    };
-    if (!settings.GetBool(kMainSection, kInstalledKey, 0) || !has(kReqPassKey) || !has(kSetKey)) {
-        return false;
-    }
-    return !settings.GetBool(kMainSection, kSetKey, 0) ||
-           !settings.GetString(kMainSection, kPasswordKey, "").empty();
+std::optional<MainSettings> CPasswordGate::ReadStartupSettings() {
+    return ReadMainSettings([this](const char* key) -> std::optional<std::string> {
+        // "\n" cannot be a stored value: it stands for a missing key, or a failed read.
+        std::string value = settings.GetString(kMainSection, key, "\n");
+        if (value == "\n") {
+            return std::nullopt;
+        }
+        return value;
+    });
 }
 
 bool CPasswordGate::SetNewPassword(bool firstRun) {
@@ -44,11 +43,17 @@ bool CPasswordGate::SetNewPassword(bool firstRun) {
         // failure never leaves a new password in place while saying it was not stored.
         auto stored = HashPassword(hashing, dialog.newPassword);
         bool written = stored && settings.WriteString(kMainSection, kPasswordKey, stored->c_str());
+        bool durable = written && settings.LastWriteDurable();
         if (written && !settings.GetBool(kMainSection, kSetKey, 0)) {
             written = settings.WriteBool(kMainSection, kSetKey, 1);
+            durable = durable && settings.LastWriteDurable();
         }
         if (written) {
             unlocked = true;
+            // Said as for the hosts file: the change was made, but may not survive a crash.
+            if (!durable) {
+                ui.MessageBox(kPasswordNotDurable, "Info", kMbOk | kMbIconExclamation);
+            }
             return true;
         }
         ui.MessageBox(kPasswordNotStored, "Error", kMbOk | kMbIconStop);

@@ -5,6 +5,7 @@
 #include "platform/PasswordHashing.h"
 #include "protect/CActivityLog.h"
 #include "settings/CProfileFile.h"
+#include "settings/MainSettings.h"
 
 namespace qv {
 
@@ -16,9 +17,9 @@ public:
         : ui(ui), settings(settings), log(log), hashing(hashing) {}
 
     void WriteFirstRunDefaults();
-    // The settings hold what every installed program's settings hold: a damaged or cut file
-    // must not pass for a first run.
-    bool SettingsComplete();
+    // What every installed program's settings hold, read once; none when the file lacks it
+    // or a read failed: a damaged or cut file must not pass for a first run.
+    std::optional<MainSettings> ReadStartupSettings();
     bool SetNewPassword(bool firstRun);
     bool CheckPassword();
     void OnResetPassword();

@@ -77,11 +77,17 @@ bool CQuorvexView::OnInitialUpdate() {
     }
     settingsInUse = true;
     settings.SetPath(settings::kPlainPath);
+    // Writes go to this file only: should it vanish or be replaced while this copy runs, a
+    // write fails rather than start a new file holding one entry.
+    settings.PinFile(platform.Files());
     // First-run defaults only where no settings file of either form existed: one that exists
     // but lacks what every installed program's settings hold is damaged, not new.
+    MainSettings startup;
     if (ini == CFileScrambler::Result::SourceMissing) {
         passwords.WriteFirstRunDefaults();
-    } else if (!passwords.SettingsComplete()) {
+    } else if (std::optional<MainSettings> read = passwords.ReadStartupSettings()) {
+        startup = *read;
+    } else {
         // Left as it was found: scrambled again when this start unscrambled it.
         settingsInUse = !foundPlain;
         UI().MessageBox(kSettingsUnreadable, "Error", kMbOk | kMbIconStop);
@@ -99,13 +105,14 @@ bool CQuorvexView::OnInitialUpdate() {
     webLink.AssignTarget(kWebSite);
     startTime = FormatStartTime(platform.LocalClock().Now());
     // The password comes before the log is opened: nothing done at this prompt is logged.
-    passwords.passwordSet = settings.GetBool(settings::kMainSection, settings::kSetKey, 0);
+    // Both decisions come from the values read above: a read now could fail and give the
+    // default, which would offer a new password or skip the prompt.
+    passwords.passwordSet = startup.passwordSet;
     if (!passwords.passwordSet) {
         passwords.SetNewPassword(true);
     }
     bool refused = false;
-    if (settings.GetBool(settings::kMainSection, settings::kReqPassKey, 0) &&
-        !passwords.CheckPassword()) {
+    if (startup.requirePassword && !passwords.CheckPassword()) {
         UI().PostQuit(0);
         refused = true;
     }

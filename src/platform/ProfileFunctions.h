@@ -18,6 +18,9 @@ public:
     // Creates the file, section and key as needed; non-zero on success.
     virtual int WriteString(const char* section, const char* key, const char* value,
                             const std::string& path) = 0;
+    // Whether the last successful write is known to be on the disk: false when the file was
+    // replaced but its folder could not be synced afterwards.
+    virtual bool LastWriteDurable() const { return true; }
     // Fills `out` with the section names, each ended by a NUL, the list ended by one more
     // NUL; returns the characters copied without the last NUL (size - 2 when cut).
     virtual unsigned GetSectionNames(char* out, unsigned size, const std::string& path) = 0;

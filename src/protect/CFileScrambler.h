@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/MessageBoxes.h"
@@ -36,6 +37,8 @@ public:
     // or unscrambled (it is then kept as it is).
     Result DecryptLogFile();
     Result EncryptLogFile();
+    // Failed, with a message and both files left as they are, when the plain settings lack
+    // what every installed program's settings hold and the scrambled ones have it.
     Result EncryptIniFile();
 
     struct Messages {
@@ -50,6 +53,9 @@ private:
     // system could not tell.
     enum class Presence { None, Empty, File, Unknown };
     Presence Find(const std::string& path);
+    // Whether the settings file at `path` (scrambled or plain) holds what every installed
+    // program's settings hold; none when it cannot be read.
+    std::optional<bool> SettingsComplete(const std::string& path, bool scrambled);
 
     FileSystem& files;
     MessageBoxes& messages;
@@ -57,6 +63,9 @@ private:
     const std::string& scrambledLogPath;
 };
 
+inline constexpr const char* kIncompleteSettingsKept =
+    "The settings file lacks the password settings, so it is not scrambled in place of the "
+    "complete settings kept from before. Both files are left as they are.";
 inline constexpr const char* kLogUnreadable =
     "The log file cannot be read. It is kept as it is, and this run is not logged.";
 

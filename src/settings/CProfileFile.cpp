@@ -15,6 +15,40 @@ void CProfileFile::SetPath(const char* newPath) {
     }
 }
 
+void CProfileFile::PinFile(FileSystem& files) {
+    pinFiles = &files;
+    Repin();
+}
+
+void CProfileFile::Repin() {
+    pinnedLookup = pinFiles->Identify(FileName(), pinned);
+    // A link, FIFO or device is no settings file: the first write replaces it as if nothing
+    // were there.
+    if (pinnedLookup == FileSystem::Lookup::Found && !pinned.regular) {
+        pinnedLookup = FileSystem::Lookup::Missing;
+    }
+}
+
+bool CProfileFile::StillPinned() {
+    if (pinFiles == nullptr) {
+        return true;
+    }
+    FileIdentity now;
+    FileSystem::Lookup found = pinFiles->Identify(FileName(), now);
+    switch (pinnedLookup) {
+        case FileSystem::Lookup::Found:
+            // The same file, edited or not: only another file in its place is refused.
+            return found == FileSystem::Lookup::Found && now.regular &&
+                   now.device == pinned.device && now.inode == pinned.inode;
+        case FileSystem::Lookup::Missing:
+            return found == FileSystem::Lookup::Missing ||
+                   (found == FileSystem::Lookup::Found && !now.regular);
+        case FileSystem::Lookup::Failed:
+            break;
+    }
+    return false;
+}
+
 const std::string& CProfileFile::FileName() const {
     static const std::string none;
     return path ? *path : none;
@@ -169,7 +203,19 @@ int CProfileFile::WriteString(const char* section, const char* key, const char* 
     if (section == nullptr || key == nullptr) {
         return 0;
     }
-    return functions.WriteString(section, key, value != nullptr ? value : "", FileName());
+    if (!StillPinned()) {
+        return 0;
+    }
+    int written = functions.WriteString(section, key, value != nullptr ? value : "", FileName());
+    if (written != 0 && pinFiles != nullptr) {
+        // Our own write makes the file that later writes must find; one that cannot be told
+        // apart from another's refuses them.
+        Repin();
+        if (pinnedLookup != FileSystem::Lookup::Found) {
+            pinnedLookup = FileSystem::Lookup::Failed;
+        }
+    }
+    return written;
 }
 
 unsigned CProfileFile::GetSectionNames(char* buffer, unsigned size) {

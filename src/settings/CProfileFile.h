@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/File.h"
 #include "platform/ProfileFunctions.h"
 
 namespace qv {
@@ -21,9 +22,17 @@ public:
 
     void SetPath(const char* newPath);
     const std::optional<std::string>& Path() const { return path; }
+    // From now on writes go only to the file at the path as it is now (or, when there is
+    // none, to the one the first write makes): a write fails, changing nothing, once that
+    // file has vanished or another file has taken its place, instead of making a new file
+    // that holds only its own entry. The file itself may be edited meanwhile.
+    void PinFile(FileSystem& files);
 
     std::string GetString(const char* section, const char* key, const char* fallback = nullptr);
     int WriteString(const char* section, const char* key, const char* value);
+    // Whether the last successful write is known to be on the disk (the profile functions'
+    // word for it).
+    bool LastWriteDurable() const { return functions.LastWriteDurable(); }
     int GetBool(const char* section, const char* key, int fallback);
     int WriteBool(const char* section, const char* key, int flag);
     int WriteInt(const char* section, const char* key, int32_t value, int base);
@@ -62,8 +71,15 @@ private:
                              const char* fallback);
     const std::string& FileName() const;
 
+    // Whether the file at the path is still the pinned one (no pin: always).
+    bool StillPinned();
+    void Repin();
+
     ProfileFunctions& functions;
     std::optional<std::string> path;
+    FileSystem* pinFiles = nullptr;
+    FileSystem::Lookup pinnedLookup = FileSystem::Lookup::Missing;  // Failed: writes refused
+    FileIdentity pinned;
 };
 
 }  // namespace qv

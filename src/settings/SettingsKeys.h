@@ -25,6 +25,10 @@ namespace qv {
 // Said when the settings file could not be written.
 inline constexpr const char* kSettingsNotStored = "Unable to store the settings.";
 inline constexpr const char* kPasswordNotStored = "Unable to store the password.";
+// Said when the password was stored but its folder could not be synced afterwards.
+inline constexpr const char* kPasswordNotDurable =
+    "The password was changed, but the system could not confirm that the change is on the "
+    "disk.";
 // Said when a settings file exists but cannot be read or unscrambled; the program then ends
 // without writing anything, so the password and the settings are kept.
 inline constexpr const char* kSettingsUnreadable =

@@ -189,6 +189,30 @@ TEST_F(PasswordGate, PasswordThatCannotBeStoredKeepsTheOldOne) {
               PasswordMatch::Right);
 }
 
+// A password stored in a folder that could not be synced afterwards may not survive a crash:
+// said as a hosts save says it, with the change made.
+TEST_F(PasswordGate, PasswordStoredWithoutTheFolderSyncSaysSo) {
+    const std::string notDurable = Message(kPasswordNotDurable, "Info", kMbIconExclamation);
+    testPlatform.profile.notDurable = true;
+    ui.Expect(res::kNewPasswordDialog, NewPassword("first1"));
+    Start();
+    EXPECT_EQ(Shown(), (Lines{"dialog 143", notDurable, "main window shown"}));
+    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_EQ(VerifyPassword(platform->Passwords(), Setting("Password"), "first1"),
+              PasswordMatch::Right);
+
+    ui.Expect(res::kNewPasswordDialog, NewPassword("second2"));
+    View().Click(res::kCmdResetPassword);
+    EXPECT_EQ(Shown(), (Lines{"dialog 143", notDurable}));
+    EXPECT_EQ(VerifyPassword(platform->Passwords(), Setting("Password"), "second2"),
+              PasswordMatch::Right);
+
+    testPlatform.profile.notDurable = false;
+    ui.Expect(res::kNewPasswordDialog, NewPassword("third3"));
+    View().Click(res::kCmdResetPassword);
+    EXPECT_EQ(Shown(), (Lines{"dialog 143"}));
+}
+
 TEST_F(PasswordGate, FirstPasswordThatCannotBeStoredLeavesItUnset) {
     testPlatform.hashing.failDerive = true;
     ui.Expect(res::kNewPasswordDialog, NewPassword("first1"));

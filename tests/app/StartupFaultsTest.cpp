@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "protect/CFileScrambler.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
 
@@ -102,8 +103,113 @@ INSTANTIATE_TEST_SUITE_P(
             "[Main]\nInstalled=1\nReqPass=1\nSet=1\n" + kLongPassword + std::string(100000, ';'),
             true},
         DamageCase{"PlainWithoutPassword", "[Main]\nInstalled=1\nReqPass=0\nSet=1\n", "", false},
-        DamageCase{"PlainCut", "[Main]\nInstalled=1\nReq", "", false}),
+        DamageCase{"PlainCut", "[Main]\nInstalled=1\nReq", "", false},
+        // An empty value reads as the default: a new password offered, or none asked for.
+        DamageCase{"PlainEndsRightAfterSet", "[Main]\nInstalled=1\nReqPass=1\nSet=", "", false},
+        DamageCase{"ScrambledEndsRightAfterSet", "", "[Main]\nInstalled=1\nReqPass=1\nSet=", false},
+        DamageCase{"PlainWithEmptyReqPass",
+                   "[Main]\nInstalled=1\nReqPass=\nSet=1\n" + kLongPassword, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up takes its decisions from the settings as its completeness check read them: a
+// read of "Set" or "ReqPass" that would fail after it never offers a new password in place of
+// the stored one, nor opens the program without asking for it.
+class LaterReadFails : public StartupFaults, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LaterReadFails, NeverSkipsOrReplacesThePassword) {
+    WriteSystem(kCpt, ScrambledSettings());
+    const std::string stored = Scrambled(ReadSystem(kCpt));
+    testPlatform.profile.readsBeforeFailure[GetParam()] = 1;
+    ExpectPasswordPrompt();
+    Start();
+    EXPECT_EQ(Shown(), (Lines{"dialog 130", "main window shown"}));
+    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_TRUE(View().passwords.passwordSet);
+    testPlatform.profile.readsBeforeFailure.clear();
+    Stop();
+    EXPECT_EQ(Scrambled(ReadSystem(kCpt)), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LaterReadFails, ::testing::Values("Set", "ReqPass"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The plain settings vanish or are replaced while the program runs (another copy's teardown
+// scrambled them away, or the folder was reached by a second path): a write never makes a new
+// file holding only its own entry, it fails and says so, and the complete settings survive.
+struct VanishCase {
+    const char* name;
+    bool replaced;  // false: scrambled away, as another copy's teardown does
+};
+
+void PrintTo(const VanishCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsGoneWhileRunning : public StartupFaults,
+                                 public ::testing::WithParamInterface<VanishCase> {};
+
+TEST_P(SettingsGoneWhileRunning, WritesFailAndTheCompleteSettingsSurvive) {
+    InstallSettings("[kept.example]\nDesc=kept\n");
+    Start();
+    View().passwords.unlocked = true;
+    Shown();
+    const std::string complete = ReadSystem(kIni);
+    std::string now = complete;
+    if (GetParam().replaced) {
+        // The same settings in another file put in the place of the loaded one.
+        now = complete + "[other.example]\nDesc=other\n";
+        WriteSystem(std::string(kIni) + ".other", now);
+        std::filesystem::rename(Real(std::string(kIni) + ".other"), Real(kIni));
+    } else {
+        WriteSystem(kCpt, Scrambled(complete));
+        std::filesystem::remove(Real(kIni));
+    }
+
+    ui.Expect(res::kNewRestrictionDialog,
+              {H::Type(res::kUrlEdit, "new.example"), H::Type(res::kDescriptionEdit, "d"),
+               H::Click(res::kIdOk)});
+    View().Click(res::kAddButton);
+    ui.Expect(res::kNewPasswordDialog,
+              {H::Type(res::kNewPasswordEdit, "other1"),
+               H::Type(res::kConfirmPasswordEdit, "other1"), H::Click(res::kIdOk)});
+    View().Click(res::kCmdResetPassword);
+    ui.Expect(res::kOptionsDialog, {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
+    View().Click(res::kCmdOptions);
+    EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(kSettingsNotStored, "Error", kMbIconStop),
+                              "dialog 143", Message(kPasswordNotStored, "Error", kMbIconStop),
+                              "dialog 144", Message(kSettingsNotStored, "Error", kMbIconStop)}));
+    if (GetParam().replaced) {
+        EXPECT_EQ(ReadSystem(kIni), now);
+    } else {
+        EXPECT_FALSE(ExistsSystem(kIni));
+    }
+    Stop();
+    EXPECT_FALSE(ExistsSystem(kIni));
+    EXPECT_EQ(Scrambled(ReadSystem(kCpt)), now);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SettingsGoneWhileRunning,
+                         ::testing::Values(VanishCase{"ScrambledAwayByAnotherCopy", false},
+                                           VanishCase{"ReplacedByAnotherFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Plain settings that lack the password settings (made by a write after the loaded file had
+// gone) are never scrambled over complete ones: both are left as they are, and the program
+// says so.
+TEST_F(StartupFaults, IncompleteSettingsNeverReplaceCompleteOnes) {
+    InstallSettings();
+    Start();
+    Shown();
+    const std::string complete = ReadSystem(kIni);
+    WriteSystem(kCpt, Scrambled(complete));
+    const std::string partial = "[new.example]\nDesc=d\n";
+    WriteSystem(kIni, partial);
+    Stop();
+    EXPECT_EQ(Shown(), (Lines{"main window closed",
+                              Message(kIncompleteSettingsKept, "Error", kMbIconStop)}));
+    EXPECT_EQ(Scrambled(ReadSystem(kCpt)), complete);
+    EXPECT_EQ(ReadSystem(kIni), partial);
+}
 
 TEST_F(StartupFaults, FirstRunOnlyWhenNoSettingsFileOfEitherFormExists) {
     WriteSystem(kCpt, ScrambledSettings());
@@ -204,11 +310,10 @@ TEST_F(StartupFaults, SettingsFolderOpenToOthersIsRefused) {
     ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
 }
 
-// Special files where the settings and the log belong fail at once, like missing files: a
-// FIFO would block the start, /dev/zero would fill the memory.
+// Special files where the plain settings and the log belong fail at once, like missing files:
+// a FIFO would block the start, /dev/zero would fill the memory.
 TEST_F(StartupFaults, SpecialFilesAtTheSettingsPathsDoNotHang) {
     std::filesystem::create_directories(Real(kIni).parent_path());
-    ASSERT_EQ(::mkfifo(Real(kCpt).c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(Real(kIni).c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", Real(kLogCpt));
     ui.Expect(res::kNewPasswordDialog, {H::Escape()});
@@ -217,9 +322,60 @@ TEST_F(StartupFaults, SpecialFilesAtTheSettingsPathsDoNotHang) {
     EXPECT_EQ(Shown().front(), "dialog 143");
     Stop();
     EXPECT_TRUE(std::filesystem::is_regular_file(Real(kCpt)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Real(kIni)) == false);
     EXPECT_TRUE(std::filesystem::is_symlink(Real(kLogCpt)) ||
                 std::filesystem::is_regular_file(Real(kLogCpt)));
 }
+
+// Something other than a file where the scrambled settings belong is damaged settings, not a
+// first run: no new password is offered, and everything is left as it was found.
+enum class Planted { Folder, Fifo, LinkToSettings, DanglingLink };
+
+struct PlantedCase {
+    const char* name;
+    Planted planted;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SpecialScrambledSettings : public StartupFaults,
+                                 public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(SpecialScrambledSettings, AreDamagedSettings) {
+    std::filesystem::path at = Real(kCpt);
+    std::filesystem::create_directories(at.parent_path());
+    switch (GetParam().planted) {
+        case Planted::Folder:
+            std::filesystem::create_directory(at);
+            break;
+        case Planted::Fifo:
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+            break;
+        case Planted::LinkToSettings:
+            test::WriteBytes(root.Path() / "elsewhere.cpt", ScrambledSettings());
+            std::filesystem::create_symlink(root.Path() / "elsewhere.cpt", at);
+            break;
+        case Planted::DanglingLink:
+            std::filesystem::create_symlink(root.Path() / "nothing.cpt", at);
+            break;
+    }
+    const std::filesystem::file_type type = std::filesystem::symlink_status(at).type();
+    auto before = Snapshot();
+    EXPECT_FALSE(TryStart());
+    EXPECT_EQ(Shown(), Lines{Message(kSettingsUnreadable, "Error", kMbIconStop)});
+    EXPECT_EQ(std::filesystem::symlink_status(at).type(), type);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Real(kIni))));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialScrambledSettings,
+                         ::testing::Values(PlantedCase{"Folder", Planted::Folder},
+                                           PlantedCase{"Fifo", Planted::Fifo},
+                                           PlantedCase{"LinkToSettings", Planted::LinkToSettings},
+                                           PlantedCase{"DanglingLink", Planted::DanglingLink}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Links planted at every path the program writes, before the start or while it runs, never
 // lead a write outside the sandbox: the link itself is replaced, its target is untouched,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/CQuorvexApp.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
+#include "platform/ProfileBuffers.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PlatformFixture.h"
 
@@ -51,6 +53,12 @@ public:
         explicit FaultyProfile(ProfileFunctions& real) : real(real) {}
         unsigned GetString(const char* section, const char* key, const char* fallback, char* out,
                            unsigned size, const std::string& path) override {
+            // A read that fails gives the default, as the functions do when the file cannot
+            // be read.
+            auto failing = key != nullptr ? readsBeforeFailure.find(key) : readsBeforeFailure.end();
+            if (failing != readsBeforeFailure.end() && failing->second-- <= 0) {
+                return CopyProfileValue(fallback != nullptr ? fallback : "", out, size);
+            }
             return real.GetString(section, key, fallback, out, size, path);
         }
         int WriteString(const char* section, const char* key, const char* value,
@@ -60,8 +68,12 @@ public:
         unsigned GetSectionNames(char* out, unsigned size, const std::string& path) override {
             return real.GetSectionNames(out, size, path);
         }
+        bool LastWriteDurable() const override { return !notDurable && real.LastWriteDurable(); }
         ProfileFunctions& real;
         bool failWrites = false;
+        bool notDurable = false;  // writes happen, but their folder sync fails
+        // Keys whose reads work this many times, then fail.
+        std::map<std::string, int> readsBeforeFailure;
     };
     // Deriving a hash fails while `failDerive` is set.
     struct FaultyHashing : PasswordHashing {

@@ -249,7 +249,7 @@ int PosixProfileFunctions::WriteString(const char* section, const char* key, con
     }
     // The renamed file keeps the inode, size and time the copy was written with.
     entry->identity = Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-    SyncParentDirectory(realPath);
+    lastWriteDurable = SyncParentDirectory(realPath);
     return 1;
 }
 

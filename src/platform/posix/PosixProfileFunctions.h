@@ -38,6 +38,7 @@ public:
     int WriteString(const char* section, const char* key, const char* value,
                     const std::string& path) override;
     unsigned GetSectionNames(char* out, unsigned size, const std::string& path) override;
+    bool LastWriteDurable() const override { return lastWriteDurable; }
 
     // How often a file was parsed, and how often it was checked (tests and benchmarks check
     // the cache with them).
@@ -89,6 +90,7 @@ private:
     Walk walk;
     std::string lastPath;
     std::string lastRealPath;
+    bool lastWriteDurable = true;
     unsigned long long parses = 0;
     unsigned long long checks = 0;
 };
