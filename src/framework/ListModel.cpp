@@ -4,7 +4,10 @@
 
 namespace qv {
 
-void ListModel::Append(std::string_view line) {
+bool ListModel::Append(std::string_view line) {
+    if (line.size() > maxLineSize) {
+        return false;
+    }
     const char* stored = "";
     if (!line.empty()) {
         if (line.size() > kBlockSize / 4) {
@@ -31,6 +34,7 @@ void ListModel::Append(std::string_view line) {
     if (observer != nullptr && !batching) {
         observer->LinesAppended(entries.size() - 1, 1);
     }
+    return true;
 }
 
 void ListModel::Delete(size_t index) {

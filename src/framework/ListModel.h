@@ -35,7 +35,13 @@ public:
     std::string_view Line(size_t index) const { return {entries[index].text, entries[index].size}; }
     int Selected() const { return selected; }
 
-    void Append(std::string_view line);
+    // Appends a line; false, with nothing appended, when it is longer than MaxLineSize: a
+    // line is never kept cut.
+    bool Append(std::string_view line);
+    // The longest line the list holds (a line's length is kept in 32 bits).
+    size_t MaxLineSize() const { return maxLineSize; }
+    // A lower limit, for tests: a line of 4 GiB does not fit a test's memory.
+    void SetMaxLineSizeForTests(size_t size) { maxLineSize = size; }
     void Delete(size_t index);
     void Clear();
     void Select(int index);
@@ -58,6 +64,7 @@ private:
         uint32_t size;
     };
     static constexpr size_t kBlockSize = 1 << 20;
+    size_t maxLineSize = UINT32_MAX;
 
     std::vector<std::unique_ptr<char[]>> blocks;
     size_t blockUsed = kBlockSize;  // bytes used in the last block

@@ -68,7 +68,8 @@ bool CHostsFile::FormatHostsFile() {
     outputFile.Close();
     messages.MessageBox("Host file not formatted.", "Info", kMbOk | kMbIconExclamation);
     // Nothing of the file as it was may be lost: without a kept copy it is not rewritten.
-    if (!KeepOriginal()) {
+    std::optional<std::string> kept = KeepOriginal();
+    if (!kept) {
         outputFile.Open(files, kSwapPath, kWriteHeld);
         if (inputFile.ReadFailed()) {
             ReadFailed();
@@ -101,24 +102,35 @@ bool CHostsFile::FormatHostsFile() {
     if (!ReplaceHostsFile()) {
         return false;
     }
-    log.WriteLogLine(kHostsNormalisedEntry);
+    log.WriteLogLine(HostsNormalisedEntry(*kept));
     return true;
 }
 
-bool CHostsFile::KeepOriginal() {
-    FileIdentity existing;
-    switch (files.Identify(kOriginalHostsPath, existing)) {
-        case FileSystem::Lookup::Found:
-            // Kept by an earlier normalisation: never written over. A link, folder or device
-            // there is no copy, and is left alone (a link is never followed).
-            return existing.regular;
-        case FileSystem::Lookup::Failed:
-            return false;
-        case FileSystem::Lookup::Missing:
-            break;
+std::optional<std::string> CHostsFile::KeepOriginal() {
+    // Every normalisation keeps the file as it was: the first copy under the plain name, each
+    // later one under the next free numbered name. Whatever is already at a name (an earlier
+    // copy, a link, a folder) is never written over or followed.
+    for (int number = 0; number <= kMostOriginalCopies; ++number) {
+        std::string name = kOriginalHostsName;
+        if (number > 0) {
+            name += "." + std::to_string(number);
+        }
+        std::string path = std::string(kHostsFolder) + name;
+        FileIdentity existing;
+        switch (files.Identify(path, existing)) {
+            case FileSystem::Lookup::Found:
+                continue;
+            case FileSystem::Lookup::Failed:
+                return std::nullopt;
+            case FileSystem::Lookup::Missing:
+                break;
+        }
+        if (!WriteNewFile(files, path, [this](File& out) { return inputFile.CopyTo(out); })) {
+            return std::nullopt;
+        }
+        return name;
     }
-    return WriteNewFile(files, kOriginalHostsPath,
-                        [this](File& out) { return inputFile.CopyTo(out); });
+    return std::nullopt;
 }
 
 std::unordered_set<std::string> CHostsFile::HiddenSections() {
@@ -152,6 +164,7 @@ void CHostsFile::FillRestrictionList() {
     std::string lower;
     std::string url;
     list.BeginBatch();
+    bool tooLong = false;
     while (inputFile.ReadLine(line)) {
         lower.assign(line);
         for (char& c : lower) {
@@ -164,10 +177,14 @@ void CHostsFile::FillRestrictionList() {
                 continue;
             }
         }
-        list.Append(lower);
+        // A line the list cannot hold whole would be saved cut: the file is not loaded.
+        if (!list.Append(lower)) {
+            tooLong = true;
+            break;
+        }
     }
     list.EndBatch();
-    if (inputFile.ReadFailed()) {
+    if (tooLong || inputFile.ReadFailed()) {
         // A list cut short would be saved as the whole file: show none.
         if (first == 0) {
             list.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,9 +16,14 @@ namespace qv {
 
 inline constexpr const char* kHostsPath = "C:\\WINDOWS\\system32\\drivers\\etc\\hosts";
 inline constexpr const char* kSwapPath = "C:\\WINDOWS\\system32\\drivers\\etc\\hosts.swp";
-// The hosts file as it was before its first normalisation, kept beside it.
+// The hosts file as it was before a normalisation, kept beside it: the first copy under
+// this name, later ones under this name and ".1", ".2", ...
+inline constexpr const char* kHostsFolder = "C:\\WINDOWS\\system32\\drivers\\etc\\";
+inline constexpr const char* kOriginalHostsName = "hosts.before-quorvex";
 inline constexpr const char* kOriginalHostsPath =
     "C:\\WINDOWS\\system32\\drivers\\etc\\hosts.before-quorvex";
+// Beyond this many numbered copies something is wrong: the normalisation stops instead.
+inline constexpr int kMostOriginalCopies = 9999;
 
 // The machine's hosts file and the swap file every new version is written through. While the
 // program runs both are held open without sharing: the hosts file for reading, the swap file
@@ -32,7 +38,8 @@ public:
     // Normalises, then fills the list, leaving out hidden entries.
     void LoadHostsFile();
     // Rewrites the hosts file in normal form when its first line is a comment, once the file
-    // as it was is kept (kOriginalHostsPath); false when the load must stop.
+    // as it was is kept (kOriginalHostsName, or the next free numbered name); false when the
+    // load must stop.
     bool FormatHostsFile();
     void FillRestrictionList();
     // Puts the written swap file in place of the hosts file and reopens both. False, with
@@ -58,11 +65,10 @@ private:
     std::unordered_set<std::string> HiddenSections();
     // A read of the hosts file failed: nothing read may be used.
     void ReadFailed();
-    // Makes sure the hosts file as it is now is kept at kOriginalHostsPath before a
-    // normalisation: copied there when nothing is there, never written over when a copy is.
-    // False when there is no copy: the file cannot be written, or something other than a
-    // regular file is at that path.
-    bool KeepOriginal();
+    // Keeps the hosts file as it is now before a normalisation, under the first free name of
+    // kOriginalHostsName, then ".1", ".2", ...: nothing there is ever written over. The name
+    // kept; none when no copy could be written.
+    std::optional<std::string> KeepOriginal();
     // Remembers which file the list stands for, with the fingerprint of its content.
     void RememberLoaded(uint64_t digest);
 
@@ -79,8 +85,10 @@ private:
 };
 
 inline constexpr const char* kHostsUnreadable = "Unable to read the host file.";
-inline constexpr const char* kHostsNormalisedEntry =
-    "Host file normalised; the original is kept as hosts.before-quorvex\n";
+// The log entry of a normalisation, naming the copy kept.
+inline std::string HostsNormalisedEntry(const std::string& keptName) {
+    return "Host file normalised; the original is kept as " + keptName + "\n";
+}
 inline constexpr const char* kOriginalNotKept =
     "Unable to keep the host file as it is in hosts.before-quorvex. The host file is not "
     "normalised and is left as it is.";

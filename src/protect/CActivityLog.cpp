@@ -34,6 +34,27 @@ bool CActivityLog::OpenLogFile() {
     return true;
 }
 
+bool CActivityLog::ReplaceWithNewLog() {
+    FileIdentity before;
+    FileSystem::Lookup found = files.Identify(logPath, before);
+    if (found == FileSystem::Lookup::Failed) {
+        return false;
+    }
+    std::string header;
+    AppendPlatformText(header, kLogHeader);
+    if (WriteNewFile(files, logPath,
+                     [&header](File& out) { return out.Write(header.data(), header.size()); })) {
+        return true;
+    }
+    // Only the folder sync after the rename may have failed: the log is then the new one.
+    FileIdentity after;
+    FileSystem::Lookup now = files.Identify(logPath, after);
+    if (now == FileSystem::Lookup::Failed) {
+        return false;
+    }
+    return now != found || (now == FileSystem::Lookup::Found && !(after == before));
+}
+
 void CActivityLog::WriteLogLine(std::string_view text) {
     if (!logOpen) {
         return;

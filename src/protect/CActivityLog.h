@@ -20,6 +20,9 @@ public:
     void BuildPaths();
     // Makes sure the plain log exists (with its header) and opens it for appending.
     bool OpenLogFile();
+    // Puts a new log holding only the header in the place of the plain log, in one step.
+    // False when the log is as it was.
+    bool ReplaceWithNewLog();
     // Appends `text` exactly as given, when the log is open; otherwise drops it.
     void WriteLogLine(std::string_view text);
     void Close();
@@ -36,6 +39,7 @@ private:
 };
 
 inline constexpr const char* kLogWriteFailed = "Unable to write to the log file.";
+inline constexpr const char* kLogNotCleared = "Unable to clear the log file. It is left as it is.";
 inline constexpr std::string_view kLogHeader = "Quorvex Log Created\n\n";
 
 // "month/day/year - hour:minute", no leading zeros.

@@ -123,8 +123,14 @@ void CLogView::OnResetLogFile() {
         return;
     }
     log.Close();
-    files.Remove(log.logPath);
+    // The new log takes the old one's place in one step: should that fail, the history stays
+    // and the log goes on as it was.
+    bool cleared = log.ReplaceWithNewLog();
     log.OpenLogFile();
+    if (!cleared) {
+        ui.MessageBox(kLogNotCleared, "Error", kMbOk | kMbIconStop);
+        return;
+    }
     ui.MessageBox("Log file has been cleared.", "", kMbOk);
 }
 

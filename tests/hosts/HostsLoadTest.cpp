@@ -64,21 +64,36 @@ TEST_F(HostsLoad, NormalisationKeepsTheOriginalAndLogsIt) {
                    "Host file normalised; the original is kept as hosts.before-quorvex\n"));
 }
 
-// A kept original is never written over: a later normalisation (the file was replaced by
-// another comment-first file) leaves the first copy as it was.
-TEST_F(HostsLoad, TheFirstOriginalIsNeverWrittenOver) {
+// Every normalisation keeps the file as it was: a kept copy is never written over, the next
+// one takes the next free numbered name, and the log names the copy kept.
+TEST_F(HostsLoad, EveryNormalisationKeepsItsOwnCopy) {
     const std::string first = "# first\n0.0.0.0 a.example\n";
     WriteHosts(first);
     Start();
     Stop();
     ASSERT_EQ(ReadSystem(kOriginalHostsPath), first);
-    WriteHosts("# second\n0.0.0.0 b.example\n");
-    Shown();
-    Start();
-    EXPECT_EQ(Shown(),
-              (Lines{Message("Host file not formatted.", "Info", 0x30), "main window shown"}));
-    EXPECT_EQ(Hosts(), Text("0.0.0.0 b.example\n"));
-    EXPECT_EQ(ReadSystem(kOriginalHostsPath), first);
+    const std::string originals[] = {"# second\n0.0.0.0 b.example\n",
+                                     "# third\n0.0.0.0 c.example\n"};
+    for (int n = 1; n <= 2; ++n) {
+        const std::string name = "hosts.before-quorvex." + std::to_string(n);
+        const std::string& original = originals[n - 1];
+        WriteHosts(original);
+        Shown();
+        Start();
+        EXPECT_EQ(Shown(),
+                  (Lines{Message("Host file not formatted.", "Info", 0x30), "main window shown"}));
+        EXPECT_EQ(ReadSystem(kOriginalHostsPath), first);
+        EXPECT_EQ(ReadSystem(std::string(kHostsFolder) + name), original) << name;
+        EXPECT_FALSE(ExistsSystem(std::string(kHostsFolder) + name + ".new"));
+        View().log.Close();
+        const std::string log = ReadSystem(kLog);
+        const std::string entry =
+            Text("Host file normalised; the original is kept as " + name + "\n");
+        ASSERT_GE(log.size(), entry.size());
+        EXPECT_EQ(log.substr(log.size() - entry.size()), entry);
+        Stop();
+    }
+    EXPECT_FALSE(ExistsSystem(std::string(kOriginalHostsPath) + ".3"));
 }
 
 const std::string kCommentFirst = "# remarks\n0.0.0.0 a.example\n";
@@ -130,14 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
                   [](test::FaultyFileSystem& f) { f.failIdentify.insert(kOriginalHostsPath); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A later copy that cannot be kept stops the normalisation as the first one does.
+TEST_F(HostsLoad, LaterCopyThatCannotBeKeptStopsTheNormalisation) {
+    WriteSystem(kOriginalHostsPath, "# kept before\n");
+    WriteHosts(kCommentFirst);
+    const std::string next = std::string(kOriginalHostsPath) + ".1";
+    testPlatform.faulty.failOpen.insert(next + ".new");
+    Start();
+    EXPECT_EQ(Shown(),
+              (Lines{Message("Host file not formatted.", "Info", 0x30),
+                     Message(kOriginalNotKept, "Error", kMbIconStop), "main window shown"}));
+    EXPECT_EQ(Hosts(), kCommentFirst);
+    EXPECT_EQ(ReadSystem(kOriginalHostsPath), "# kept before\n");
+    EXPECT_FALSE(ExistsSystem(next));
+    EXPECT_TRUE(ListLines().empty());
+}
+
 #ifndef _WIN32
 // A link planted where the copy goes is neither followed nor replaced: what it points to
-// (or would create) stays as it was, and without a copy nothing is normalised.
+// (or would create) stays as it was, and the copy takes the next free name.
 TEST_F(HostsLoad, LinkAtTheOriginalsPathIsNotFollowed) {
     const std::filesystem::path victim = root.Path() / "victim";
     for (bool dangling : {false, true}) {
         SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
         std::filesystem::remove(victim);
+        std::filesystem::remove(Real(std::string(kOriginalHostsPath) + ".1"));
         if (!dangling) {
             test::WriteBytes(victim, "not to be touched");
         }
@@ -147,9 +179,9 @@ TEST_F(HostsLoad, LinkAtTheOriginalsPathIsNotFollowed) {
         Shown();
         Start();
         EXPECT_EQ(Shown(),
-                  (Lines{Message("Host file not formatted.", "Info", 0x30),
-                         Message(kOriginalNotKept, "Error", kMbIconStop), "main window shown"}));
-        EXPECT_EQ(Hosts(), kCommentFirst);
+                  (Lines{Message("Host file not formatted.", "Info", 0x30), "main window shown"}));
+        EXPECT_EQ(Hosts(), Text("0.0.0.0 a.example\n"));
+        EXPECT_EQ(ReadSystem(std::string(kOriginalHostsPath) + ".1"), kCommentFirst);
         EXPECT_TRUE(std::filesystem::is_symlink(Real(kOriginalHostsPath)));
         if (dangling) {
             EXPECT_FALSE(std::filesystem::exists(victim));
@@ -160,6 +192,32 @@ TEST_F(HostsLoad, LinkAtTheOriginalsPathIsNotFollowed) {
     }
 }
 #endif
+
+// A line longer than the list can hold (4 GiB: its length is kept in 32 bits) is never kept
+// cut: the file is not loaded, as for a read error, and no save can write the list. The limit
+// is lowered here; a line of 4 GiB does not fit a test's memory.
+TEST_F(HostsLoad, LineTooLongForTheListIsNotLoaded) {
+    WriteHosts("0.0.0.0 a.example\n");
+    Start();
+    ListModel& list = View().restrictionList;
+    EXPECT_EQ(list.MaxLineSize(), size_t{UINT32_MAX});
+    list.SetMaxLineSizeForTests(20);
+    EXPECT_TRUE(list.Append(std::string(20, 'x')));
+    EXPECT_FALSE(list.Append(std::string(21, 'x')));
+    EXPECT_EQ(list.Line(list.Count() - 1), std::string(20, 'x'));
+
+    const std::string hosts = "0.0.0.0 b.example\n0.0.0.0 much.longer.example\n0.0.0.0 c.example\n";
+    View().hostsFile.CloseFiles();
+    WriteHosts(hosts);
+    list.Clear();
+    Shown();
+    ASSERT_TRUE(View().hostsFile.OpenFiles());
+    View().hostsFile.LoadHostsFile();
+    EXPECT_EQ(Shown(), Lines{Message(kHostsUnreadable)});
+    EXPECT_TRUE(ListLines().empty());
+    EXPECT_FALSE(View().hostsFile.Loaded());
+    EXPECT_EQ(Hosts(), hosts);
+}
 
 TEST_F(HostsLoad, FileNotStartingWithACommentIsTakenAsItIs) {
     for (const std::string& content : {std::string("\n# a comment\n0.0.0.0  Two.Spaces\n"),

@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 
 #include <filesystem>
+#include <functional>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -213,6 +214,72 @@ TEST_F(LogView, ResetLeavesOnlyTheHeader) {
     View().Click(res::kViewLogButton);
     EXPECT_EQ(ListLines(), Lines{"Quorvex Log Created"});
 }
+
+// The reset says what happened: "cleared" only when the log holds just its header, and when
+// the new log cannot take the old one's place, a failure, with the history kept.
+constexpr const char* kLogPath = "C:\\Windows\\System32\\Quorvexlog.log";
+
+struct ResetFault {
+    const char* name;
+    std::function<void(test::FaultyFileSystem&)> inject;
+    bool cleared;
+};
+
+void PrintTo(const ResetFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LogReset : public LogView, public ::testing::WithParamInterface<ResetFault> {};
+
+TEST_P(LogReset, SaysWhatHappenedToTheLog) {
+    View().log.Close();
+    const std::string history = ReadSystem(kLog);
+    ASSERT_NE(history.find("Program Started"), std::string::npos);
+    View().log.OpenLogFile();
+    GetParam().inject(testPlatform.faulty);
+    ui.Answer(kIdYes);
+    View().Click(res::kCmdResetLogFile);
+    const std::string question = Message("This will clear contents of log file. Continue?",
+                                         "Quorvex", kMbYesNo | kMbIconQuestion);
+    if (GetParam().cleared) {
+        EXPECT_EQ(Shown(), (Lines{question, Message("Log file has been cleared.")}));
+    } else {
+        EXPECT_EQ(Shown(), (Lines{question, Message(kLogNotCleared, "Error", kMbIconStop)}));
+    }
+    test::FaultyFileSystem& f = testPlatform.faulty;
+    f.failRemove = false;
+    f.failOpen.clear();
+    f.failWritesTo.clear();
+    f.failCommitTo.clear();
+    f.failIdentify.clear();
+    EXPECT_TRUE(View().log.logOpen);
+    View().log.WriteLogLine("after\n");
+    View().log.Close();
+    EXPECT_EQ(ReadSystem(kLog),
+              (GetParam().cleared ? Text("Quorvex Log Created\n\n") : history) + Text("after\n"));
+    EXPECT_FALSE(ExistsSystem(std::string(kLog) + ".new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LogReset,
+    ::testing::Values(
+        ResetFault{"OldLogCannotBeRemoved", [](test::FaultyFileSystem& f) { f.failRemove = true; },
+                   true},
+        ResetFault{
+            "NewLogCannotBeMade",
+            [](test::FaultyFileSystem& f) { f.failOpen.insert(std::string(kLogPath) + ".new"); },
+            false},
+        ResetFault{"DiskFullWritingTheHeader",
+                   [](test::FaultyFileSystem& f) {
+                       f.failWritesTo.insert(std::string(kLogPath) + ".new");
+                       f.writeBudget = 5;
+                   },
+                   false},
+        ResetFault{"NewLogCannotTakeTheOldOnesPlace",
+                   [](test::FaultyFileSystem& f) { f.failCommitTo.insert(kLogPath); }, false},
+        ResetFault{"LogCannotBeLookedAt",
+                   [](test::FaultyFileSystem& f) { f.failIdentify.insert(kLogPath); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogView, DoubleClickStillWorksOnALogLine) {
     View().Click(res::kViewLogButton);
