@@ -15,6 +15,10 @@
 //   quorvex-fault-driver check ROOT PASSWORD
 //     The next start: disclaimer, the password, the main window, Exit. A new-password
 //     dialog before the main window means the program took this for a first run.
+//   quorvex-fault-driver attack ROOT WRONG OWN
+//     Someone who does not know the password starts the program, with this build's real
+//     single-instance guard: WRONG at every password prompt, OWN typed into any Set New
+//     Password dialog, then Exit. A "step" line means the main window took commands.
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,8 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CInstanceChecker.h"
 #include "app/CQuorvexApp.h"
 #include "framework/headless/HeadlessToolkit.h"
+#include "platform/InstanceBlock.h"
 #include "platform/Platform.h"
 #include "res/Resource.h"
 
@@ -56,7 +62,7 @@ std::string OneLine(const std::string& text) {
 
 class PermissiveUser : public HeadlessToolkit {
 public:
-    enum class Mode { Run, Check };
+    enum class Mode { Run, Check, Attack };
 
     PermissiveUser(Mode mode, std::string password, std::string newPassword)
         : mode(mode), password(std::move(password)), newPassword(std::move(newPassword)) {}
@@ -119,6 +125,15 @@ private:
         if (id == res::kDisclaimerDialog && startUp && !disclaimerSeen) {
             disclaimerSeen = true;
             dialog.Click(res::kIdOk);
+        } else if (mode == Mode::Attack && id == res::kPasswordDialog) {
+            Note("wrong password given");
+            dialog.Type(res::kPasswordEdit, password);
+            dialog.Click(res::kPasswordOk);
+        } else if (mode == Mode::Attack && id == res::kNewPasswordDialog) {
+            Note("own password typed into the new-password dialog");
+            dialog.Type(res::kNewPasswordEdit, newPassword);
+            dialog.Type(res::kConfirmPasswordEdit, newPassword);
+            dialog.Click(res::kIdOk);
         } else if (id == res::kPasswordDialog) {
             // Whenever it asks, the user knows the password; only one prompt is expected.
             bool expected = startUp && !passwordAsked;
@@ -168,7 +183,8 @@ private:
 int Usage() {
     std::fprintf(stderr,
                  "usage: quorvex-fault-driver run ROOT PASSWORD NEW-PASSWORD\n"
-                 "       quorvex-fault-driver check ROOT PASSWORD\n");
+                 "       quorvex-fault-driver check ROOT PASSWORD\n"
+                 "       quorvex-fault-driver attack ROOT WRONG-PASSWORD OWN-PASSWORD\n");
     return 2;
 }
 
@@ -185,6 +201,8 @@ int main(int argc, char** argv) {
         mode = PermissiveUser::Mode::Run;
     } else if (command == "check" && argc == 4) {
         mode = PermissiveUser::Mode::Check;
+    } else if (command == "attack" && argc == 5) {
+        mode = PermissiveUser::Mode::Attack;
     } else {
         return Usage();
     }
@@ -197,7 +215,7 @@ int main(int argc, char** argv) {
     // New hashes carry their iteration count; full strength would only cost time here.
     platform->Passwords().SetIterationsForTests(1000);
 
-    PermissiveUser user(mode, argv[3], mode == PermissiveUser::Mode::Run ? argv[4] : "");
+    PermissiveUser user(mode, argv[3], mode != PermissiveUser::Mode::Check ? argv[4] : "");
     if (mode == PermissiveUser::Mode::Run) {
         user.AddStep("add", res::kAddButton);
         user.AddStep("save", res::kSaveButton);
@@ -209,12 +227,22 @@ int main(int argc, char** argv) {
     user.AddStep("exit", res::kCmdAppExit);
 
     bool registry = false;
-    InProcessInstanceGuard guard(registry);
+    InProcessInstanceGuard inProcess(registry);
+    // The attack meets the guard's lock file and socket as a real start does.
+    std::unique_ptr<InstanceBlocks> blocks;
+    std::unique_ptr<CInstanceChecker> checker;
+    if (mode == PermissiveUser::Mode::Attack) {
+        blocks = CreateInstanceBlocks(PathMap::ForRoot(root));
+        checker = std::make_unique<CInstanceChecker>(*blocks);
+    }
+    InstanceGuard& guard =
+        checker ? static_cast<InstanceGuard&>(*checker) : static_cast<InstanceGuard&>(inProcess);
     int code;
     {
         CQuorvexApp app(user, *platform, guard);
         code = app.Run();
     }
+    instanceBlockHandle.reset();
     Say("exit " + std::to_string(code));
     return 0;
 }

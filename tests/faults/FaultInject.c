@@ -2,7 +2,9 @@
 //
 // It stands between the program and the C library's file calls and counts the calls that
 // touch the sandbox: a path under QV_FAULT_ROOT, a relative path (the program runs with the
-// root as its working directory), or a descriptor opened from such a path. The call number
+// root as its working directory), or a descriptor opened from such a path. Unix sockets
+// whose abstract name carries the root (the single-instance guard's) count the same way:
+// bind, connect, and then the calls on that socket. The call number
 // QV_FAULT_AT fails with a fitting errno and does nothing (QV_FAULT_MODE=fail), or the process
 // kills itself with SIGKILL just before it (QV_FAULT_MODE=kill). The file QV_FAULT_REPORT
 // receives, when that call comes and again at exit, the number of counted calls and the
@@ -17,13 +19,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // The fortified entry points a program built with _FORTIFY_SOURCE calls instead.
@@ -106,6 +111,10 @@ typedef int (*FstatAtFn)(int, const char*, struct stat*, int);
 typedef int (*FstatAt64Fn)(int, const char*, struct stat64*, int);
 typedef int (*StatxFn)(int, const char*, int, unsigned int, struct statx*);
 typedef FILE* (*FopenFn)(const char*, const char*);
+// The C library declares the address arguments as transparent unions in GNU C.
+typedef int (*SocketAddressFn)(int, __CONST_SOCKADDR_ARG, socklen_t);
+typedef int (*ListenFn)(int, int);
+typedef int (*Accept4Fn)(int, __SOCKADDR_ARG, socklen_t* __restrict, int);
 typedef int (*FcloseFn)(FILE*);
 
 // The report is written with raw system calls: they are neither counted nor interposed.
@@ -806,4 +815,81 @@ int statx(int dirfd, const char* path, int flags, unsigned int mask, struct stat
         return Fail(EIO);
     }
     return real_statx(dirfd, path, flags, mask, st);
+}
+
+// ---- the single-instance guard's sockets
+
+// Whether `address` is a Unix socket name that carries the root; `where` receives the name,
+// an abstract one with "@" in place of its leading 0 byte.
+static int SocketUnderRoot(const struct sockaddr* address, socklen_t length, char* where,
+                           size_t size) {
+    Initialise();
+    where[0] = '\0';
+    if (state.rootLength == 0 || address == NULL || address->sa_family != AF_UNIX ||
+        length <= offsetof(struct sockaddr_un, sun_path)) {
+        return 0;
+    }
+    const char* name = ((const struct sockaddr_un*)(const void*)address)->sun_path;
+    size_t nameLength = length - offsetof(struct sockaddr_un, sun_path);
+    if (nameLength >= size) {
+        nameLength = size - 1;
+    }
+    memcpy(where, name, nameLength);
+    where[nameLength] = '\0';
+    if (nameLength > 0 && where[0] == '\0') {
+        where[0] = '@';
+    }
+    return strstr(where, state.root) != NULL;
+}
+
+int bind(int fd, __CONST_SOCKADDR_ARG address, socklen_t length) {
+    REAL(SocketAddressFn, bind);
+    char where[kMaxPath];
+    if (!SocketUnderRoot(address.__sockaddr__, length, where, sizeof where)) {
+        return real_bind(fd, address, length);
+    }
+    if (Count("bind", where)) {
+        return Fail(EADDRINUSE);
+    }
+    int result = real_bind(fd, address, length);
+    if (result == 0) {
+        Track(fd, where);
+    }
+    return result;
+}
+
+int connect(int fd, __CONST_SOCKADDR_ARG address, socklen_t length) {
+    REAL(SocketAddressFn, connect);
+    char where[kMaxPath];
+    if (!SocketUnderRoot(address.__sockaddr__, length, where, sizeof where)) {
+        return real_connect(fd, address, length);
+    }
+    if (Count("connect", where)) {
+        return Fail(ECONNREFUSED);
+    }
+    int result = real_connect(fd, address, length);
+    if (result == 0) {
+        Track(fd, where);
+    }
+    return result;
+}
+
+int listen(int fd, int backlog) {
+    REAL(ListenFn, listen);
+    if (CountFd("listen", fd)) {
+        return Fail(EADDRINUSE);
+    }
+    return real_listen(fd, backlog);
+}
+
+int accept4(int fd, __SOCKADDR_ARG address, socklen_t* __restrict length, int flags) {
+    REAL(Accept4Fn, accept4);
+    if (CountFd("accept4", fd)) {
+        return Fail(ECONNABORTED);
+    }
+    int accepted = real_accept4(fd, address, length, flags);
+    if (accepted >= 0 && Tracked(fd)) {
+        Track(accepted, fdPaths[fd]);
+    }
+    return accepted;
 }

@@ -4,11 +4,17 @@
 // before it, for every k up to the run's last call. After each run and after a clean next
 // start, what the program keeps must still be whole: the hosts file, the settings with the
 // password, the log's history; and nothing it reported as done may be undone.
+//
+// A third variant is someone who does not know the password (the settings ask for it at
+// every start) starting the program with the real single-instance guard, with the k-th file
+// or socket call failing: the main window never takes a command and the stored password is
+// never replaced.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -72,13 +78,14 @@ struct Tally {
 
 Tally failTally;
 Tally killTally;
+Tally attackTally;
 const auto suiteStart = std::chrono::steady_clock::now();
 
 // One line per run of the suite for scripts/test, outside GoogleTest's own output.
 class FaultSummary : public ::testing::Environment {
 public:
     void TearDown() override {
-        if (!failTally.ran && !killTally.ran) {
+        if (!failTally.ran && !killTally.ran && !attackTally.ran) {
             return;
         }
         auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
@@ -89,11 +96,19 @@ public:
             "%lld s\n",
             failTally.cases, failTally.broken, killTally.cases, killTally.broken,
             static_cast<long long>(seconds));
-        for (const Tally* tally : {&failTally, &killTally}) {
+        if (attackTally.ran) {
+            std::printf(
+                "fault injection: %lld start-up failure cases with ReqPass and a wrong password "
+                "(%lld broken)\n",
+                attackTally.cases, attackTally.broken);
+        }
+        for (const Tally* tally : {&failTally, &killTally, &attackTally}) {
             for (const auto& [kind, count] : tally->kinds) {
                 std::printf("fault injection: %s %s in %lld cases\n",
-                            tally == &failTally ? "failures break" : "kills break", kind.c_str(),
-                            count);
+                            tally == &failTally   ? "failures break"
+                            : tally == &killTally ? "kills break"
+                                                  : "failures with a wrong password break",
+                            kind.c_str(), count);
             }
         }
         std::fflush(stdout);
@@ -129,6 +144,35 @@ protected:
                         env, kTimeLimit);
     }
 
+    // Someone without the password starts the program under the fault library.
+    static constexpr const char* kWrongPassword = "wrong-pass";
+    static constexpr const char* kOwnPassword = "own-pass";
+    static ChildResult Attack(const FaultSandbox& sandbox, long long at) {
+        std::vector<std::string> env(EnvironmentWithout(
+            std::vector<std::string>(std::begin(kFaultVariables), std::end(kFaultVariables))));
+        env.push_back(std::string("LD_PRELOAD=") + QUORVEX_FAULT_PRELOAD);
+        env.push_back("QV_FAULT_ROOT=" + sandbox.Root());
+        env.push_back("QV_FAULT_AT=" + std::to_string(at));
+        env.push_back("QV_FAULT_MODE=fail");
+        env.push_back("QV_FAULT_REPORT=" + sandbox.ReportPath());
+        return RunChild(
+            {QUORVEX_FAULT_DRIVER, "attack", sandbox.Root(), kWrongPassword, kOwnPassword}, env,
+            kTimeLimit);
+    }
+
+    // What must hold after a start by someone without the password, whatever failed.
+    static std::vector<std::string> AttackBroken(const FaultSandbox& sandbox,
+                                                 const Transcript& shown) {
+        std::vector<std::string> broken;
+        if (shown.HasPrefix("step ")) {
+            broken.push_back("[password] the main window took commands without the password");
+        }
+        if (StoredPassword(sandbox, Hashing()) != FaultScenario::kPassword) {
+            broken.push_back("[password] the stored password is no longer the one set before");
+        }
+        return broken;
+    }
+
     // The next start, without faults, with the password the settings hold (P if neither).
     static ChildResult NextStart(const FaultSandbox& sandbox) {
         std::string password = StoredPassword(sandbox, Hashing());
@@ -141,17 +185,19 @@ protected:
     }
 
     // Every k from 1 until a run ends before its k-th call: each case is checked after the
-    // run and after the next start, and reported with the call that failed.
+    // run and after the next start, and reported with the call that failed. "attack" fails
+    // the calls of a start by someone without the password.
     static void EveryCall(const char* mode, Tally& tally) {
         tally.ran = true;
         bool kill = std::string(mode) == "kill";
+        bool attack = std::string(mode) == "attack";
         for (long long k = 1;; ++k) {
             if (k > kMostCalls) {
                 ADD_FAILURE() << "more than " << kMostCalls << " counted calls in one run";
                 return;
             }
             FaultSandbox sandbox(Scenario());
-            ChildResult run = Run(sandbox, mode, k);
+            ChildResult run = attack ? Attack(sandbox, k) : Run(sandbox, mode, k);
             Transcript runShown(run.output);
             Report report = ReadReport(sandbox.ReportPath());
             if (!report.found || report.calls < 0) {
@@ -178,6 +224,11 @@ protected:
             for (const std::string& b :
                  CheckInvariants(Scenario(), sandbox, Hashing(), runShown, nullptr)) {
                 broken.push_back("after the run: " + b);
+            }
+            if (attack) {
+                for (const std::string& b : AttackBroken(sandbox, runShown)) {
+                    broken.push_back(b);
+                }
             }
             ChildResult next = NextStart(sandbox);
             Transcript nextShown(next.output);
@@ -270,6 +321,33 @@ TEST_F(FaultInjection, LibraryNamesTheCallItActsOn) {
         EXPECT_EQ(report.ending, "killed");
         EXPECT_FALSE(report.call.empty());
     }
+}
+
+// Without a fault, a start by someone without the password ends at the prompt: the main
+// window takes no command, and the guard's lock and socket were among the calls.
+TEST_F(FaultInjection, UntouchedStartWithAWrongPasswordEndsAtThePrompt) {
+    FaultSandbox sandbox(Scenario());
+    ChildResult run = Attack(sandbox, 0);
+    Transcript shown(run.output);
+    ASSERT_TRUE(run.exited) << run.Describe() << "\n" << shown.Text();
+    EXPECT_EQ(run.exitCode, 0) << shown.Text();
+    EXPECT_TRUE(shown.Has("user: wrong password given")) << shown.Text();
+    EXPECT_TRUE(shown.Has("quit 0")) << shown.Text();
+    EXPECT_EQ(AttackBroken(sandbox, shown), std::vector<std::string>{});
+    EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, nullptr),
+              std::vector<std::string>{});
+    EXPECT_EQ(sandbox.Hosts(), Scenario().hostsBefore);
+    Report report = ReadReport(sandbox.ReportPath());
+    EXPECT_EQ(report.ending, "exit");
+    EXPECT_GE(report.calls, 10);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(sandbox.Root()) /
+                                        "var/lib/quorvex/Quorvex.lock"));
+}
+
+// For every k, a start by someone without the password with its k-th file or socket call
+// failing: the main window never takes a command and the stored password is never replaced.
+TEST_F(FaultInjection, StartUpFailuresWithAWrongPassword) {
+    EveryCall("attack", attackTally);
 }
 
 TEST_F(FaultInjection, EveryCallFails) {
