@@ -290,6 +290,24 @@ TEST_F(InstanceCheckerPlatform, SecondCheckerReadsTheStoredHandle) {
     }
 }
 
+// The named mapping only carries the window: one made first elsewhere (here by a copy in
+// another settings folder; on a real machine by anyone in the session) neither stops this
+// copy nor lets a second one run beside it. What decides is the lock in the settings folder.
+TEST_F(InstanceCheckerPlatform, MappingMadeFirstElsewhereNeverDecidesWhoRuns) {
+    test::TempRoot otherRoot;
+    auto otherBlocks = CreateInstanceBlocks(PathMap::ForRoot(otherRoot.String()));
+    std::unique_ptr<InstanceBlock> elsewhere = otherBlocks->Create(CInstanceChecker::MappingName());
+    ASSERT_NE(elsewhere, nullptr);
+
+    CInstanceChecker first(*blocks);
+    EXPECT_FALSE(first.FindRunningInstance());
+    ASSERT_TRUE(first.RegisterThisInstance(uintptr_t{0x1234}));
+    CInstanceChecker second(*blocks);
+    EXPECT_TRUE(second.FindRunningInstance());
+    EXPECT_FALSE(second.RegisterThisInstance(uintptr_t{0x5678}));
+    EXPECT_TRUE(std::filesystem::exists(root / "var/lib/quorvex/Quorvex.lock"));
+}
+
 #else
 
 TEST_F(InstanceCheckerPlatform, SandboxesDoNotMeet) {

@@ -213,10 +213,10 @@ int FlockRetrying(int fd, int operation) {
 
 class PosixInstanceBlocks : public InstanceBlocks {
 public:
+    // The folder and the lock's path are found when first asked for: finding them makes the
+    // folder, which must not happen before the start has checked its rights.
     explicit PosixInstanceBlocks(const PathMap& paths)
-        : root(CanonicalRoot(paths.Root())),
-          folder(paths.SettingsDirectory()),
-          lockPath(paths.Map(kInstanceLockPath)) {}
+        : paths(paths), root(CanonicalRoot(paths.Root())) {}
 
     std::unique_ptr<InstanceBlock> Open(const std::string& name) override {
         if (!LockHeld()) {
@@ -238,11 +238,11 @@ public:
     }
 
     std::unique_ptr<InstanceBlock> Create(const std::string& name) override {
-        if (!FolderIsPrivate(folder)) {
+        if (!FolderIsPrivate(paths.SettingsDirectory())) {
             return nullptr;
         }
-        Descriptor lock(
-            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+        Descriptor lock(::open(paths.Map(kInstanceLockPath).c_str(),
+                               O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
         struct stat st;
         if (lock.Get() < 0 || ::fstat(lock.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
             FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -265,10 +265,11 @@ private:
     // Whether a copy holds the lock. Only a private folder's lock counts: anyone else's
     // cannot stand for this user's copy.
     bool LockHeld() const {
-        if (!FolderIsPrivate(folder)) {
+        if (!FolderIsPrivate(paths.SettingsDirectory())) {
             return false;
         }
-        Descriptor lock(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        Descriptor lock(::open(paths.Map(kInstanceLockPath).c_str(),
+                               O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         return lock.Get() >= 0 && FlockRetrying(lock.Get(), LOCK_SH | LOCK_NB) != 0 &&
                errno == EWOULDBLOCK;
     }
@@ -282,9 +283,8 @@ private:
         return prefix + "#" + Fingerprint(root);
     }
 
+    PathMap paths;
     std::string root;
-    std::string folder;
-    std::string lockPath;
 };
 
 }  // namespace

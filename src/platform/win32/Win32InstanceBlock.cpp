@@ -108,11 +108,13 @@ HANDLE OpenLock(const std::string& path, DWORD disposition) {
 
 class Win32InstanceBlocks : public InstanceBlocks {
 public:
-    explicit Win32InstanceBlocks(const PathMap& paths) : lockPath(paths.Map(kInstanceLockPath)) {}
+    // The lock's path is mapped when first asked for: mapping makes a sandbox's settings
+    // folder, which must not happen before the start has checked its rights.
+    explicit Win32InstanceBlocks(const PathMap& paths) : paths(paths) {}
 
     std::unique_ptr<InstanceBlock> Open(const std::string& name) override {
         {
-            Handle lock(OpenLock(lockPath, OPEN_EXISTING));
+            Handle lock(OpenLock(paths.Map(kInstanceLockPath), OPEN_EXISTING));
             if (lock.Valid() || GetLastError() != ERROR_SHARING_VIOLATION) {
                 return nullptr;  // nobody holds it
             }
@@ -123,10 +125,11 @@ public:
     }
 
     std::unique_ptr<InstanceBlock> Create(const std::string& name) override {
-        Handle lock(OpenLock(lockPath, OPEN_ALWAYS));
+        Handle lock(OpenLock(paths.Map(kInstanceLockPath), OPEN_ALWAYS));
         if (!lock.Valid()) {
             return nullptr;
         }
+        SetLastError(ERROR_SUCCESS);  // the open above may have left ERROR_ALREADY_EXISTS
         HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                             kBlockSize, name.c_str());
         // A mapping of that name that is not ours (made by someone else first) is not ours to
@@ -139,7 +142,7 @@ public:
     }
 
 private:
-    std::string lockPath;
+    PathMap paths;
 };
 
 }  // namespace
