@@ -324,7 +324,12 @@ TEST(Win32Program, FirstRunAndSecondStartThroughTheRealProgramLeaveTheHeadlessFi
         EXPECT_NE(std::find(settings.begin(), settings.end(), line), settings.end())
             << line << " in " << ::testing::PrintToString(settings);
     }
-    EXPECT_EQ(program.FileNames(), headless.FileNames());
+    // The real program also leaves the file whose lock is its single-instance block; the
+    // headless flow has an in-process guard.
+    std::vector<std::string> expected = headless.FileNames();
+    expected.push_back("var\\lib\\quorvex\\Quorvex.lock");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(program.FileNames(), expected);
 }
 
 }  // namespace
