@@ -322,7 +322,8 @@ TEST_F(StartupFaults, SpecialFilesAtTheSettingsPathsDoNotHang) {
     EXPECT_EQ(Shown().front(), "dialog 143");
     Stop();
     EXPECT_TRUE(std::filesystem::is_regular_file(Real(kCpt)));
-    EXPECT_TRUE(std::filesystem::is_regular_file(Real(kIni)) == false);
+    // The FIFO gave way to the new settings file, which the teardown scrambled.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Real(kIni))));
     EXPECT_TRUE(std::filesystem::is_symlink(Real(kLogCpt)) ||
                 std::filesystem::is_regular_file(Real(kLogCpt)));
 }
