@@ -514,6 +514,22 @@ std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root)
     return files;
 }
 
+// With the real guard, a settings folder others can write ends the start before anything
+// is shown: no block is taken there, and the program says why.
+TEST_F(InstanceCheckerPlatform, FolderOthersCanWriteEndsTheStartWithItsReason) {
+    std::filesystem::path folder = root / "var/lib/quorvex";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const auto before = FilesUnder(root.Path());
+    RealGuardStart start(root.Path());
+    EXPECT_FALSE(start.app.InitInstance());
+    ASSERT_EQ(start.ui.transcript.size(), 1u);
+    EXPECT_NE(start.ui.transcript[0].find("can be written by other users"), std::string::npos)
+        << start.ui.transcript[0];
+    EXPECT_EQ(FilesUnder(root.Path()), before);
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+}
+
 // Another user binds the name the bring-forward socket of this root's copies uses before any
 // copy starts. The first copy still takes the block and runs; a second copy, a process of its
 // own, finds it and ends without showing anything or touching a file.
