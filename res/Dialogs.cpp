@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "QuorvexVersion.h"
 #include "framework/Template.h"
 #include "res/Resource.h"
 
@@ -210,7 +211,7 @@ DialogTemplate AboutDialog() {
             kPointSize,
             {
                 {kNoId, K::Icon, "", 11, 17, 20, 20, 0, kAppIcon},
-                {kNoId, K::Label, "Quorvex Version 1.0", 40, 10, 119, 8},
+                {kNoId, K::Label, "Quorvex Version " QUORVEX_VERSION_SHORT, 40, 10, 119, 8},
                 {kNoId, K::Label, "(C) 2026 the Quorvex developers", 40, 25, 119, 8},
                 {kNoId, K::Label, "If you dont care, drop me a line and tell me what you think. ",
                  58, 62, 186, 8},
