@@ -253,6 +253,44 @@ TEST_F(HostsLoad, AfterTheLoadTheSwapFileIsEmptyAndHeld) {
     EXPECT_EQ(Label(res::kStatus2), "Output File Is Open");
 }
 
+// The empty swap file does not stay beside the hosts file after the run, whether the run
+// saved or not; a swap file that holds data is never removed.
+TEST_F(HostsLoad, AnEmptySwapFileIsRemovedAtExitOneWithDataIsKept) {
+    struct Case {
+        const char* name;
+        bool save;
+        const char* swapAtExit;  // written into the swap file just before the exit, if any
+    };
+    const Case cases[] = {
+        {"plain run", false, nullptr},
+        {"after a save", true, nullptr},
+        {"swap file with data", false, "0.0.0.0 kept.example\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHosts("0.0.0.0 a.example\n");
+        Start();
+        EXPECT_TRUE(ExistsSystem(kSwapPath));
+        if (c.save) {
+            View().Controls().Enable(res::kSaveButton, true);
+            View().Click(res::kSaveButton);
+            EXPECT_TRUE(ExistsSystem(kSwapPath));
+        }
+        if (c.swapAtExit != nullptr) {
+            View().hostsFile.CloseFiles();
+            WriteSystem(kSwapPath, c.swapAtExit);
+        }
+        Stop();
+        EXPECT_EQ(Hosts(), c.save ? Text("0.0.0.0 a.example\n") : "0.0.0.0 a.example\n");
+        if (c.swapAtExit != nullptr) {
+            EXPECT_EQ(ReadSystem(kSwapPath), c.swapAtExit);
+        } else {
+            EXPECT_FALSE(ExistsSystem(kSwapPath));
+        }
+        Shown();
+    }
+}
+
 TEST_F(HostsLoad, NoHostsFileLeavesTheStatusLinesAndTheListEmpty) {
     Start();
     EXPECT_EQ(Shown(), (Lines{Message("Unable to open input host file. (OpenFiles())"),
