@@ -39,6 +39,7 @@ std::string InformationSectionName(const std::string& url) {
 
 void CRestrictionCommands::MarkChanged() {
     form.Enable(res::kSaveButton, true);
+    form.SetText(res::kStatus1, "Input File Has Changed");
     pendingChange = true;
 }
 
@@ -61,7 +62,6 @@ void CRestrictionCommands::OnAddRestriction() {
     list.Select(static_cast<int>(list.Count() - 1));
     if (!pendingChange) {
         MarkChanged();
-        form.SetText(res::kStatus1, "Input File Has Changed");
     }
     if (!settings.SectionExists(url.c_str()) &&
         !settings.WriteString(url.c_str(), settings::kDescKey,

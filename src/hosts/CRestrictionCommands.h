@@ -39,6 +39,7 @@ public:
     bool pendingChange = false;
 
 private:
+    // The first change after a load or a save: Save enabled, the status line says so.
     void MarkChanged();
     // Lines the fill left out as hidden, except those the list holds again.
     void WriteHiddenLines(TextFile& out);

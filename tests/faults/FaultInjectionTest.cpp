@@ -227,7 +227,9 @@ TEST_F(FaultInjection, UntouchedRunPassesEveryCheck) {
                   "dialog 145", "dialog 130", "main window shown", "step add", "dialog 131",
                   "step save", "step reset-password", "dialog 143", "user: new password accepted",
                   "step view-log", "step save-log",
-                  MessageLine("Decrypted log file saved as \"quorvexlog.txt\".", "", kMbOk),
+                  MessageLine("Decrypted log file saved as \"" + sandbox.Root() +
+                                  "/quorvexlog.txt\".",
+                              "", kMbOk),
                   "step close-log", "step exit", "main window closed", "exit 0"}));
     EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, nullptr),
               std::vector<std::string>{});

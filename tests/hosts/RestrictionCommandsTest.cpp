@@ -183,12 +183,12 @@ TEST_F(Restrictions, RemoveNeedsASelection) {
     EXPECT_FALSE(Enabled(res::kSaveButton));
 }
 
-TEST_F(Restrictions, RemoveDeletesTheLineAndLeavesTheLabel) {
+TEST_F(Restrictions, RemoveDeletesTheLineAndSaysTheFileChanged) {
     View().restrictionList.Select(0);
     View().Click(res::kRemoveButton);
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 ads.example"});
     EXPECT_TRUE(Enabled(res::kSaveButton));
-    EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
+    EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
     EXPECT_NE(LogText().find(Text("User removed a restriction\n")), std::string::npos);
 }
 
@@ -204,11 +204,11 @@ TEST_F(Restrictions, SaveWritesTheListAndResetsTheStates) {
     EXPECT_EQ(ReadReleased(kSwapPath), "");
     EXPECT_NE(LogText().find(Text("User removed a restriction\nUser refreshed files\n")),
               std::string::npos);
-    // The first Remove after a save enables Save again but leaves the label.
+    // The first Remove after a save enables Save again and says so, as Add does.
     View().restrictionList.Select(0);
     View().Click(res::kRemoveButton);
     EXPECT_TRUE(Enabled(res::kSaveButton));
-    EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
+    EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
 }
 
 TEST_F(Restrictions, AddedAndRemovedBeforeASaveLeavesTheFileButKeepsTheSection) {

@@ -34,6 +34,11 @@ protected:
         std::filesystem::current_path(previous);
     }
     std::string Caption(int id) { return Label(id); }
+    // The copy's whole path, not only its name: the user may not know the current directory.
+    static std::string SavedMessage() {
+        return Message("Decrypted log file saved as \"" +
+                       (std::filesystem::current_path() / "quorvexlog.txt").string() + "\".");
+    }
     void Add(const std::string& url) {
         ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
@@ -115,17 +120,40 @@ TEST_F(LogView, DiscardedChangesAreGoneWhenTheListComesBack) {
     EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 b.example\n");
 }
 
-TEST_F(LogView, NoThenAWrongPasswordStaysInNormalModeWithTheLines) {
-    View().passwords.unlocked = false;
-    Add("c.example");
-    ui.Answer(kIdNo);
-    ui.Expect(res::kPasswordDialog,
-              {H::Type(res::kPasswordEdit, "bad"), H::Click(res::kPasswordOk)});
-    View().Click(res::kViewLogButton);
-    EXPECT_FALSE(View().logView.viewingLog);
-    EXPECT_FALSE(View().restrictions.pendingChange);
-    EXPECT_TRUE(Enabled(res::kSaveButton));
-    EXPECT_EQ(ListLines().back(), "0.0.0.0 c.example");
+// "No" drops the pending change only when the log is really shown: while the list still
+// shows the change, it is pending, Save is enabled and closing asks about it.
+TEST_F(LogView, NoThenARefusedPasswordKeepsTheChangePending) {
+    struct Case {
+        const char* name;
+        std::vector<H::Step> prompt;
+    };
+    const Case cases[] = {
+        {"wrong password", {H::Type(res::kPasswordEdit, "bad"), H::Click(res::kPasswordOk)}},
+        {"prompt cancelled", {H::Click(res::kPasswordCancel)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().passwords.unlocked = false;
+        Add("c.example");
+        ui.Answer(kIdNo);
+        ui.Expect(res::kPasswordDialog, c.prompt);
+        View().Click(res::kViewLogButton);
+        EXPECT_FALSE(View().logView.viewingLog);
+        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(Enabled(res::kSaveButton));
+        EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
+        EXPECT_EQ(ListLines().back(), "0.0.0.0 c.example");
+        Shown();
+        // Exit asks about the change; No closes, and the file keeps its last saved content.
+        ui.Answer(kIdNo);
+        View().Click(res::kCmdAppExit);
+        EXPECT_EQ(Shown(),
+                  (Lines{Message(kSaveBeforeClosing, "Info", 0x23), "main window closed"}));
+        EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 b.example\n");
+        Stop();
+        Start();
+        Shown();
+    }
 }
 
 TEST_F(LogView, SaveDecryptedLogWritesTheShownLines) {
@@ -134,7 +162,7 @@ TEST_F(LogView, SaveDecryptedLogWritesTheShownLines) {
     View().Click(res::kViewLogButton);
     Shown();
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Decrypted log file saved as \"quorvexlog.txt\".")});
+    EXPECT_EQ(Shown(), Lines{SavedMessage()});
     EXPECT_EQ(test::ReadBytes("quorvexlog.txt"),
               Text("Quorvex Log Created\n-== Program Started on 3/7/2003 - 9:5 ==-\n"));
     ExpectLogMode();
@@ -149,7 +177,7 @@ TEST_F(LogView, SaveDecryptedLogNeverWritesThroughALinkOrIntoAnotherFile) {
     View().Click(res::kViewLogButton);
     Shown();
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Decrypted log file saved as \"quorvexlog.txt\".")});
+    EXPECT_EQ(Shown(), Lines{SavedMessage()});
     EXPECT_EQ(test::ReadBytes(root.Path() / "elsewhere"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink("quorvexlog.txt"));
     EXPECT_NE(test::ReadBytes("quorvexlog.txt").find("Program Started"), std::string::npos);
@@ -158,7 +186,7 @@ TEST_F(LogView, SaveDecryptedLogNeverWritesThroughALinkOrIntoAnotherFile) {
     test::WriteBytes("quorvexlog.txt", "another user's file");
     ASSERT_EQ(::chmod("quorvexlog.txt", 0644), 0);
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Decrypted log file saved as \"quorvexlog.txt\".")});
+    EXPECT_EQ(Shown(), Lines{SavedMessage()});
     struct stat st;
     ASSERT_EQ(::stat("quorvexlog.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
