@@ -238,8 +238,8 @@ void CHostsFile::CloseFiles() {
 void CHostsFile::CloseAtExit() {
     CloseFiles();
     FileIdentity swap;
-    if (swapMade && files.Identify(kSwapPath, swap) == FileSystem::Lookup::Found &&
-        swap.regular && swap.size == 0) {
+    if (swapMade && files.Identify(kSwapPath, swap) == FileSystem::Lookup::Found && swap.regular &&
+        swap.size == 0) {
         files.Remove(kSwapPath);
     }
 }

@@ -63,7 +63,8 @@ inline constexpr const char* kHostsChangedQuestion =
 // Descriptions are one line in the settings file: each CR LF is stored as "~~".
 std::string EncodeDescription(const std::string& text);
 std::string DecodeDescription(const std::string& stored);
-// The settings section the information flow uses for a URL field.
+// The section earlier versions' information flow used for a URL field: the URL with "www."
+// in front unless it starts with "w". Read while an entry has no section of its own.
 std::string InformationSectionName(const std::string& url);
 
 }  // namespace qv

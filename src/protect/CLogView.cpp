@@ -114,8 +114,8 @@ void CLogView::SaveDecryptedLog() {
         return;
     }
     // Under pkexec or as a service the current directory is not where the user looks.
-    ui.MessageBox("Decrypted log file saved as \"" + InCurrentDirectory(files.MapPath(kDecryptedLogPath)) +
-                      "\".",
+    ui.MessageBox("Decrypted log file saved as \"" +
+                      InCurrentDirectory(files.MapPath(kDecryptedLogPath)) + "\".",
                   "", kMbOk);
 }
 

@@ -197,8 +197,8 @@ TEST_F(LogView, SaveDecryptedLogNeverWritesThroughALinkOrIntoAnotherFile) {
 TEST_F(LogView, LogThatCannotBeOpenedForViewing) {
     // Only the open for reading fails: the mode is not entered, the list stays, and the log
     // goes on taking entries (a copy "saved" from here would hold the restrictions).
-    int failures = 1;
-    testPlatform.faulty.onOpen = [&failures](const std::string& path) {
+    // The count lives in the hook: it is still called by the teardown, after this body.
+    testPlatform.faulty.onOpen = [failures = 1](const std::string& path) mutable {
         return !(path == kLog && failures-- > 0);
     };
     View().Click(res::kViewLogButton);
@@ -247,7 +247,7 @@ TEST_F(LogView, DoubleClickStillWorksOnALogLine) {
     ui.Answer(kIdNo);
     View().DoubleClick(res::kRestrictionList, 1);  // "-== Program Started on ..."
     EXPECT_EQ(Shown(),
-              Lines{Message("\"www.Program Started on 3/7/2003 - 9:5 ==-\" has no information. "
+              Lines{Message("\"Program Started on 3/7/2003 - 9:5 ==-\" has no information. "
                             "Enter info now?",
                             "Info", kMbYesNo | kMbIconQuestion)});
 }

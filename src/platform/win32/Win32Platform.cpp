@@ -292,7 +292,8 @@ PathMap PathMap::ForRoot(const std::string& root) {
 }
 
 std::string InCurrentDirectory(const std::string& name) {
-    if ((name.size() > 1 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'))) {
+    if ((name.size() > 1 && name[1] == ':') ||
+        (!name.empty() && (name[0] == '\\' || name[0] == '/'))) {
         return name;  // a whole path already
     }
     DWORD size = GetCurrentDirectoryA(0, nullptr);
