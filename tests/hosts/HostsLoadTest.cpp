@@ -308,13 +308,16 @@ TEST_F(HostsLoad, TabsAndSpacesSeparateFieldsAlike) {
                    }),
                    HeadlessToolkit::Click(res::kIdOk)});
         View().DoubleClick(res::kRestrictionList, 1);
-        // The same entry typed again is already listed.
-        ui.Expect(res::kNewRestrictionDialog,
-                  {HeadlessToolkit::Type(res::kUrlEdit, url), HeadlessToolkit::Click(res::kIdOk)});
-        View().Click(res::kAddButton);
-        EXPECT_EQ(Shown(), (Lines{"dialog 146", "dialog 131",
-                                  Message(url + " already exists in the list.")}));
-        EXPECT_EQ(ListLines().size(), 2u);
+        EXPECT_EQ(Shown(), Lines{"dialog 146"});
+        // The same entry typed again is already listed (a remark is no name to type).
+        if (url == site) {
+            ui.Expect(res::kNewRestrictionDialog, {HeadlessToolkit::Type(res::kUrlEdit, url),
+                                                   HeadlessToolkit::Click(res::kIdOk)});
+            View().Click(res::kAddButton);
+            EXPECT_EQ(Shown(),
+                      (Lines{"dialog 131", Message(url + " already exists in the list.")}));
+            EXPECT_EQ(ListLines().size(), 2u);
+        }
         Stop();
         Shown();
     }

@@ -39,10 +39,13 @@ std::string LongDescription() {
     return text;
 }
 
+// A double-click as the mouse makes it: press, release, the double-click, release.
 void DoubleClickLine(QListView* list, int row) {
     ASSERT_NE(list, nullptr);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       list->visualRect(list->model()->index(row, 0)).center());
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 TEST(QtInformationDialog, DescriptionWrapsAndScrollsAndOnlyChangeDescriptionChangesIt) {

@@ -76,6 +76,7 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         auto* status = ControlWidget<QLabel>(program.Form(), res::kStatus1);
         ASSERT_TRUE(add && save && viewLog && status);
         // The password was set in this run: ask for it again, as in a later run.
+        program.View()->passwords.passwordSet = true;
         program.View()->passwords.unlocked = false;
         Click(add);
         Click(viewLog);

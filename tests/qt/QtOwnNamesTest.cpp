@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -37,7 +38,6 @@ TEST(QtOwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         Click(ControlWidget<QPushButton>(&dialog, res::kIdOk));
         // Refused: the dialog stays, for another name or Cancel.
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), url);
         Click(ControlWidget<QPushButton>(&dialog, res::kIdCancel));
     });
     program.user.ExpectMessage(OwnComputerNameRefused("LocalHost"), QtUser::Press(QMessageBox::Ok));

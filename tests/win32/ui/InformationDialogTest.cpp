@@ -62,7 +62,7 @@ TEST(Win32InformationDialog, DescriptionWrapsAndScrollsAndOnlyChangeDescriptionC
         EXPECT_EQ(TextOf(text), shown);
         // Wrapped: more lines than the forty given; and more than the box shows, to scroll.
         EXPECT_GT(SendMessageA(text, EM_GETLINECOUNT, 0, 0), 40);
-        SCROLLINFO scroll{sizeof scroll, SIF_ALL};
+        SCROLLINFO scroll{sizeof scroll, SIF_ALL, 0, 0, 0, 0, 0};
         ASSERT_TRUE(GetScrollInfo(text, SB_VERT, &scroll));
         EXPECT_GT(scroll.nMax - scroll.nMin + 1, static_cast<int>(scroll.nPage));
         PostKey(GetFocus(), VK_ESCAPE);

@@ -72,6 +72,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         CQuorvexView& view = *program.app->View();
         HWND save = program.Control(res::kSaveButton);
         // The password was set in this run: ask for it again, as in a later run.
+        view.passwords.passwordSet = true;
         view.passwords.unlocked = false;
         ClickButton(program.Form(), res::kAddButton);
         ClickButton(program.Form(), res::kViewLogButton);
