@@ -34,7 +34,8 @@ std::string LongDescription() {
             text += "~~";
         }
         text += "Line " + std::to_string(i) +
-                " of a description that is longer than the box is wide, so that it wraps";
+                " of a description that is much longer than the box is wide, so that every one "
+                "of its lines wraps onto the next";
     }
     return text;
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 namespace qv {
 namespace {
@@ -57,7 +56,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         TypeInto(d, res::kUrlEdit, "b.example");
         ClickButton(d, res::kIdOk);
     });
-    program.user.ExpectMessage(LoadString(kIdsPendingChange), IDNO);
+    program.user.ExpectMessage("Host file has pending change.", IDNO);
     program.user.ExpectDialog(res::kPasswordDialog, [&c](HWND d) {
         if (c.accepted) {
             TypeInto(d, res::kPasswordEdit, kPassword);

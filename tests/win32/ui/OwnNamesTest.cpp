@@ -60,9 +60,10 @@ TEST(Win32OwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         EXPECT_EQ(ModelLines(program), before);
         // The question's default button is No: Enter keeps the line.
         program.user.ExpectMessage(kReachItselfQuestion, [](HWND question) {
-            LRESULT def = SendMessageA(question, DM_GETDEFID, 0, 0);
-            EXPECT_EQ(HIWORD(def), DC_HASDEFID);
-            EXPECT_EQ(LOWORD(def), IDNO);
+            HWND no = GetDlgItem(question, IDNO);
+            ASSERT_NE(no, nullptr);
+            EXPECT_EQ(GetWindowLongA(no, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+            EXPECT_EQ(GetFocus(), no);
             test::PressEnter(question);
         });
         HWND list = program.Control(res::kRestrictionList);
