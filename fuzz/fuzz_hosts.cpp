@@ -44,46 +44,95 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// The URL field by its definition: after the first space, without surrounding spaces; the
-// whole line when there is no space.
-std::string ExpectedUrl(std::string_view line) {
-    size_t space = line.find(' ');
-    if (space == std::string_view::npos) {
-        return std::string(line);
-    }
-    std::string_view rest = line.substr(space + 1);
-    while (!rest.empty() && rest.front() == ' ') {
-        rest.remove_prefix(1);
-    }
-    while (!rest.empty() && rest.back() == ' ') {
-        rest.remove_suffix(1);
-    }
-    return std::string(rest);
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-std::string WithoutSpaces(std::string_view text) {
+// The fields by their definition: blanks (spaces and tabs) before the first word separate
+// nothing; the IP field is that word when blanks follow it, the URL field the rest without
+// surrounding blanks; a line of one word is a URL field alone.
+struct ExpectedFields {
+    std::string ip;
+    std::string url;
+};
+ExpectedFields ExpectedSplit(std::string_view line) {
+    while (!line.empty() && IsBlank(line.front())) {
+        line.remove_prefix(1);
+    }
+    size_t word = 0;
+    while (word < line.size() && !IsBlank(line[word])) {
+        ++word;
+    }
+    if (word == line.size()) {
+        return {"", std::string(line)};
+    }
+    std::string_view rest = line.substr(word);
+    while (!rest.empty() && IsBlank(rest.front())) {
+        rest.remove_prefix(1);
+    }
+    while (!rest.empty() && IsBlank(rest.back())) {
+        rest.remove_suffix(1);
+    }
+    return {std::string(line.substr(0, word)), std::string(rest)};
+}
+
+std::string ExpectedUrl(std::string_view line) {
+    return ExpectedSplit(line).url;
+}
+
+// No entry on the line: nothing but blanks, or "#" as its first other character.
+bool ExpectedCommentOrEmpty(std::string_view line) {
+    for (char c : line) {
+        if (!IsBlank(c)) {
+            return c == '#';
+        }
+    }
+    return true;
+}
+
+std::string WithoutBlanks(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c != ' ') {
+        if (!IsBlank(c)) {
             out += c;
         }
     }
     return out;
 }
 
+// Every run of blanks as one space.
+std::string OneSpaceEach(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (IsBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) {
+            out += ' ';
+        }
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
 void CheckLineFunctions(const std::string& line) {
-    std::string url = ExpectedUrl(line);
-    FUZZ_CHECK(UrlField(line) == url, "line " + Quote(line) + " URL " + Quote(UrlField(line)));
+    ExpectedFields fields = ExpectedSplit(line);
+    const std::string& url = fields.url;
+    FUZZ_CHECK(UrlField(line) == OneSpaceEach(url),
+               "line " + Quote(line) + " URL " + Quote(UrlField(line)));
+    FUZZ_CHECK(IsCommentOrEmpty(line) == ExpectedCommentOrEmpty(line), "line " + Quote(line));
     std::string normal = FormatHostsLine(line);
     std::string detail = "line " + Quote(line) + " normal " + Quote(normal);
-    size_t space = line.find(' ');
-    std::string ip = space == std::string::npos ? std::string() : line.substr(0, space);
-    FUZZ_CHECK(normal == ip + " " + url, detail);
-    FUZZ_CHECK(line.empty() || line.front() == '#' || normal.front() != '#', detail);
-    // Only spaces go: the IP field, one separator and the URL field keep every other byte.
-    FUZZ_CHECK(WithoutSpaces(normal) == WithoutSpaces(line), detail);
+    FUZZ_CHECK(normal == fields.ip + " " + OneSpaceEach(url), detail);
+    FUZZ_CHECK(ExpectedCommentOrEmpty(line) || normal.front() != '#', detail);
+    // Only blanks go: the IP field, one separator and the URL field keep every other byte.
+    FUZZ_CHECK(WithoutBlanks(normal) == WithoutBlanks(line), detail);
     FUZZ_CHECK(FormatHostsLine(normal) == normal, detail + " not stable");
-    FUZZ_CHECK(UrlField(normal) == url, detail);
+    FUZZ_CHECK(UrlField(normal) == OneSpaceEach(url), detail);
+    FUZZ_CHECK(SameHostsEntry(line, normal) || ExpectedCommentOrEmpty(line), detail);
 }
 
 class CountingMessages : public MessageBoxes {
@@ -257,7 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expectedFile;
     if (normalised) {
         for (const std::string& line : lines) {
-            if (!line.empty() && line.front() != '#') {
+            if (!ExpectedCommentOrEmpty(line)) {
                 expectedFile += FormatHostsLine(line);
                 expectedFile += kLineEnd;
             }
@@ -293,7 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t hidden = 0;
     for (const std::string& line : fileLines) {
         std::string lower = Lower(line);
-        if (kHidden.count(ExpectedUrl(lower)) != 0) {
+        if (kHidden.count(OneSpaceEach(ExpectedUrl(lower))) != 0) {
             FUZZ_CHECK(hidden < hosts.HiddenLines().size() && hosts.HiddenLines()[hidden] == line,
                        "hidden line " + Quote(line) + " missing");
             ++hidden;

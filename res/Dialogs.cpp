@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "QuorvexVersion.h"
 #include "framework/Template.h"
 #include "res/Resource.h"
 
@@ -102,9 +103,12 @@ DialogTemplate InformationDialog() {
                 {res::kInfoIpLabel, K::Label, "Static", 50, 7, 211, 8},
                 {res::kInfoUrlLabel, K::Label, "Static", 29, 28, 232, 8},
                 {kNoId, K::Label, "Description:", 7, 49, 38, 8},
-                {res::kInfoDescriptionLabel, K::Label, "Static", 7, 61, 254, 68, cs::kSunken},
-                // Carries the Cancel command.
-                {res::kIdCancel, K::PushButton, "Change Description", 45, 161, 74, 14, kButton},
+                // A description of any length wraps and scrolls.
+                {res::kInfoDescriptionLabel, K::Edit, "", 7, 61, 254, 68,
+                 cs::kMultiline | cs::kReadOnly | cs::kVScroll | cs::kBorder | cs::kTabStop},
+                // A command of its own: Esc and the close box only close the dialog.
+                {res::kChangeDescriptionButton, K::PushButton, "Change Description", 45, 161, 74,
+                 14, kButton},
                 {res::kKeepHiddenCheck, K::CheckBox, "Keep this entry hidden in list", 7, 142, 103,
                  10, kCheckBox | cs::kDisabled},
             }};
@@ -210,7 +214,7 @@ DialogTemplate AboutDialog() {
             kPointSize,
             {
                 {kNoId, K::Icon, "", 11, 17, 20, 20, 0, kAppIcon},
-                {kNoId, K::Label, "Quorvex Version 1.0", 40, 10, 119, 8},
+                {kNoId, K::Label, "Quorvex Version " QUORVEX_VERSION_SHORT, 40, 10, 119, 8},
                 {kNoId, K::Label, "(C) 2026 the Quorvex developers", 40, 25, 119, 8},
                 {kNoId, K::Label, "If you dont care, drop me a line and tell me what you think. ",
                  58, 62, 186, 8},

@@ -54,6 +54,7 @@ inline constexpr int kMailLink = 1028;
 inline constexpr int kInfoIpLabel = 1029;
 inline constexpr int kInfoUrlLabel = 1030;
 inline constexpr int kInfoDescriptionLabel = 1031;
+inline constexpr int kChangeDescriptionButton = 1032;
 inline constexpr int kKeepHiddenCheck = 1033;
 inline constexpr int kFindEdit = 1034;
 

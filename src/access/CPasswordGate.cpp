@@ -84,9 +84,10 @@ bool CPasswordGate::CheckPassword() {
     PasswordMatch match =
         stored.empty() ? PasswordMatch::Wrong : VerifyPassword(hashing, stored, dialog.password);
     if (match == PasswordMatch::Wrong) {
-        // What was typed is often one slip away from the password: only its length is kept.
-        log.WriteLogLine("User entered wrong password: " +
-                         std::string(CountCharacters(dialog.password), '*'));
+        // What was typed is often one slip away from the password: only its length is kept,
+        // in the entry's quoted form.
+        log.WriteLogLine("User entered wrong password: \"" +
+                         std::string(CountCharacters(dialog.password), '*') + "\"");
         return false;
     }
     if (match == PasswordMatch::RightButPlain) {

@@ -38,6 +38,7 @@ CQuorvexView::~CQuorvexView() {
     if (settingsInUse) {
         scrambler.EncryptIniFile();
     }
+    hostsFile.CloseAtExit();
 }
 
 void CQuorvexView::DoDataExchange() {

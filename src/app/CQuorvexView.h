@@ -26,7 +26,8 @@ inline constexpr const char* kWebSite = "http://www.example.org/";
 class CQuorvexView : public FormView, private LogViewState {
 public:
     CQuorvexView(Toolkit& toolkit, Platform& platform);
-    // Closes and scrambles the log, then scrambles the settings file.
+    // Closes and scrambles the log, then scrambles the settings file; an empty swap file
+    // goes.
     ~CQuorvexView() override;
 
     // The start-up sequence, run while the main window is still hidden. False when the

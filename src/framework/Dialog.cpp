@@ -111,7 +111,8 @@ void Dialog::CloseBox() {
 
 void Dialog::Type(int id, const std::string& text) {
     ControlState* c = controls ? controls->Find(id) : nullptr;
-    if (open && c != nullptr && c->enabled && c->kind == ControlKind::Edit) {
+    if (open && c != nullptr && c->enabled && c->kind == ControlKind::Edit &&
+        (c->source->style & cs::kReadOnly) == 0) {
         controls->SetFocus(id);
         controls->SetText(id, text);
     }

@@ -14,6 +14,7 @@ inline constexpr unsigned kMbIconExclamation = 0x30;
 inline constexpr unsigned kMbIconInformation = 0x40;
 inline constexpr unsigned kMbButtonMask = 0xF;
 inline constexpr unsigned kMbIconMask = 0xF0;
+inline constexpr unsigned kMbDefButton2 = 0x100;  // the second button is the default
 
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;

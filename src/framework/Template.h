@@ -40,6 +40,7 @@ inline constexpr unsigned kOwnerDraw = 1u << 14;         // drawn by a custom co
 inline constexpr unsigned kNoSelect = 1u << 15;          // list items cannot be selected
 inline constexpr unsigned kUseTabStops = 1u << 16;       // list expands tab characters
 inline constexpr unsigned kWebLink = 1u << 17;           // label hosted by the web link model
+inline constexpr unsigned kReadOnly = 1u << 18;          // edit the user cannot change
 }  // namespace cs
 
 // Dialog style bits.

@@ -28,6 +28,7 @@ bool CHostsFile::OpenFiles() {
         messages.MessageBox("Unable to open output file.(OpenFiles())");
         return false;
     }
+    swapMade = true;
     form.SetText(res::kStatus1, "Input File Is Open");
     form.SetText(res::kStatus2, "Output File Is Open");
     return true;
@@ -70,7 +71,7 @@ bool CHostsFile::FormatHostsFile() {
     // Nothing of the file as it was may be lost: without a kept copy it is not rewritten.
     std::optional<std::string> kept = KeepOriginal();
     if (!kept) {
-        outputFile.Open(files, kSwapPath, kWriteHeld);
+        swapMade = outputFile.Open(files, kSwapPath, kWriteHeld) || swapMade;
         if (inputFile.ReadFailed()) {
             ReadFailed();
         } else {
@@ -82,6 +83,7 @@ bool CHostsFile::FormatHostsFile() {
         messages.MessageBox("Unable to open swap file for formatting");
         return false;
     }
+    swapMade = true;
     if (!inputFile.Rewind()) {
         outputFile.Close();
         ReadFailed();
@@ -248,6 +250,15 @@ bool CHostsFile::ReplaceHostsFile() {
 void CHostsFile::CloseFiles() {
     inputFile.Close();
     outputFile.Close();
+}
+
+void CHostsFile::CloseAtExit() {
+    CloseFiles();
+    FileIdentity swap;
+    if (swapMade && files.Identify(kSwapPath, swap) == FileSystem::Lookup::Found && swap.regular &&
+        swap.size == 0) {
+        files.Remove(kSwapPath);
+    }
 }
 
 }  // namespace qv

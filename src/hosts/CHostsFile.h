@@ -46,6 +46,9 @@ public:
     // the hosts file untouched, when the swap file could not be written or replaced.
     bool ReplaceHostsFile();
     void CloseFiles();
+    // At the end of the run: closes both files and removes the swap file this run made when
+    // it is still empty, so none is left beside the hosts file. One that holds data is kept.
+    void CloseAtExit();
 
     // The list holds the whole hosts file: the last load read it to its end without an error
     // (or a save wrote it). Until then no save may write.
@@ -80,6 +83,8 @@ private:
     CActivityLog& log;
     std::vector<std::string> hiddenLines;
     bool loaded = false;
+    // This run made the swap file (an earlier run's is not ours to remove).
+    bool swapMade = false;
     FileIdentity loadedIdentity;
     uint64_t loadedDigest = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "hosts/HostNameInput.h"
+#include "hosts/HostsLine.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
 #include "platform/Text.h"
@@ -39,6 +41,7 @@ std::string InformationSectionName(const std::string& url) {
 
 void CRestrictionCommands::MarkChanged() {
     form.Enable(res::kSaveButton, true);
+    form.SetText(res::kStatus1, "Input File Has Changed");
     pendingChange = true;
 }
 
@@ -50,8 +53,9 @@ void CRestrictionCommands::OnAddRestriction() {
     }
     const std::string& url = dialog.url;
     std::string line = ToLowerAscii(dialog.ipAddress + " " + url);
+    // The same entry with other blanks between its fields is the same restriction.
     for (size_t i = 0; i < list.Count(); ++i) {
-        if (list.Line(i) == line) {
+        if (SameHostsEntry(list.Line(i), line)) {
             ui.MessageBox(url + " already exists in the list.", "", kMbOk);
             return;
         }
@@ -61,7 +65,6 @@ void CRestrictionCommands::OnAddRestriction() {
     list.Select(static_cast<int>(list.Count() - 1));
     if (!pendingChange) {
         MarkChanged();
-        form.SetText(res::kStatus1, "Input File Has Changed");
     }
     if (!settings.SectionExists(url.c_str()) &&
         !settings.WriteString(url.c_str(), settings::kDescKey,
@@ -78,6 +81,12 @@ void CRestrictionCommands::OnRemoveRestriction() {
     int selected = list.Selected();
     if (selected == ListModel::kNoSelection) {
         ui.MessageBox("You must select a line from the list.", "Info", kMbOk | kMbIconExclamation);
+        return;
+    }
+    // Without such a line programs that talk to the computer itself may stop working.
+    if (LetsTheComputerReachItself(list.Line(static_cast<size_t>(selected))) &&
+        ui.MessageBox(kReachItselfQuestion, "Info", kMbYesNo | kMbIconQuestion | kMbDefButton2) !=
+            kIdYes) {
         return;
     }
     list.Delete(static_cast<size_t>(selected));
@@ -122,19 +131,20 @@ void CRestrictionCommands::WriteHiddenLines(TextFile& out) {
         return;
     }
     // A hidden line that was added again is in the list: it is written once, from there.
+    // Lines compare in normal form, whatever blanks separate their fields.
     std::unordered_set<std::string> lowered;
     for (const std::string& line : hidden) {
-        lowered.insert(ToLowerAscii(line));
+        lowered.insert(FormatHostsLine(ToLowerAscii(line)));
     }
     std::unordered_set<std::string> listed;
     for (size_t i = 0; i < list.Count(); ++i) {
-        std::string line(list.Line(i));
+        std::string line = FormatHostsLine(list.Line(i));
         if (lowered.count(line) != 0) {
             listed.insert(std::move(line));
         }
     }
     for (const std::string& line : hidden) {
-        if (listed.count(ToLowerAscii(line)) == 0) {
+        if (listed.count(FormatHostsLine(ToLowerAscii(line))) == 0) {
             out.Write(line);
             out.Write("\n");
         }
@@ -162,14 +172,26 @@ void CRestrictionCommands::OnRestrictionDblClk() {
     if (selected == ListModel::kNoSelection) {
         return;
     }
-    std::string line(list.Line(static_cast<size_t>(selected)));
-    size_t space = line.find(' ');
-    std::string ip = space == std::string::npos ? std::string() : line.substr(0, space);
-    std::string url = space == std::string::npos ? line : line.substr(space + 1);
-    std::string section = InformationSectionName(url);
+    HostsFields fields = SplitHostsLine(list.Line(static_cast<size_t>(selected)));
+    const std::string& ip = fields.ip;
+    const std::string& url = fields.url;
+    if (url.empty()) {
+        return;  // a blank line names no entry
+    }
+    // The entry's own section, the one Add writes, so two entries never share one.
+    const std::string section = url;
+    // Earlier versions kept the description under the "www." form of the URL: read there
+    // while the entry has no section of its own. Every write goes to the entry's own.
+    std::string readFrom = section;
+    if (!settings.SectionExists(section.c_str())) {
+        std::string earlier = InformationSectionName(url);
+        if (earlier != section && settings.SectionExists(earlier.c_str())) {
+            readFrom = earlier;
+        }
+    }
 
     NewRestrictionDialog entry(ui);
-    if (!settings.SectionExists(section.c_str())) {
+    if (!settings.SectionExists(readFrom.c_str())) {
         if (ui.MessageBox("\"" + section + "\" has no information. Enter info now?", "Info",
                           kMbYesNo | kMbIconQuestion) != kIdYes) {
             return;
@@ -178,30 +200,41 @@ void CRestrictionCommands::OnRestrictionDblClk() {
         entry.ipAddress = ip;
         entry.url = url;
         entry.DoModal();
-        // The dialog keeps the encoded text: a later "Change Description" shows it so.
-        entry.description = EncodeDescription(entry.description);
-        StoreSetting(
-            settings.WriteString(section.c_str(), settings::kDescKey, entry.description.c_str()));
+        StoreSetting(settings.WriteString(section.c_str(), settings::kDescKey,
+                                          EncodeDescription(entry.description).c_str()));
     }
+    // The stored description; none when the section has no Desc key.
+    std::string stored = settings.GetString(readFrom.c_str(), settings::kDescKey, "");
+    const bool hasDesc =
+        !stored.empty() || settings.GetString(readFrom.c_str(), settings::kDescKey,
+                                              settings::kMissingDesc) != settings::kMissingDesc;
     InformationDialog info(ui);
     info.ipAddress = ip;
     info.url = url;
-    info.description = DecodeDescription(
-        settings.GetString(section.c_str(), settings::kDescKey, settings::kMissingDesc));
-    if (info.DoModal() == kIdOk) {
+    info.description = DecodeDescription(hasDesc ? stored : settings::kMissingDesc);
+    const int ended = info.DoModal();
+    if (ended == kIdOk) {
         if (info.keepHidden) {
             StoreSetting(settings.WriteBool(section.c_str(), settings::kHiddenKey, 1));
         }
         return;
     }
+    if (ended != InformationDialog::kChangeDescription) {
+        return;  // Esc or the close box: only closed
+    }
+    // The change starts from the current description, its line breaks shown as such.
     entry.infoMode = true;
     entry.ipAddress = ip;
     entry.url = url;
-    if (entry.DoModal() == kIdOk) {
-        entry.description = EncodeDescription(entry.description);
-        StoreSetting(
-            settings.WriteString(section.c_str(), settings::kDescKey, entry.description.c_str()));
+    entry.description = DecodeDescription(stored);
+    if (entry.DoModal() != kIdOk) {
+        return;
     }
+    std::string changed = EncodeDescription(entry.description);
+    if (changed == stored) {
+        return;  // nothing new to write
+    }
+    StoreSetting(settings.WriteString(section.c_str(), settings::kDescKey, changed.c_str()));
 }
 
 void CRestrictionCommands::StoreSetting(int written) {

@@ -39,6 +39,7 @@ public:
     bool pendingChange = false;
 
 private:
+    // The first change after a load or a save: Save enabled, the status line says so.
     void MarkChanged();
     // Lines the fill left out as hidden, except those the list holds again.
     void WriteHiddenLines(TextFile& out);
@@ -62,7 +63,8 @@ inline constexpr const char* kHostsChangedQuestion =
 // Descriptions are one line in the settings file: each CR LF is stored as "~~".
 std::string EncodeDescription(const std::string& text);
 std::string DecodeDescription(const std::string& stored);
-// The settings section the information flow uses for a URL field.
+// The section earlier versions' information flow used for a URL field: the URL with "www."
+// in front unless it starts with "w". Read while an entry has no section of its own.
 std::string InformationSectionName(const std::string& url);
 
 }  // namespace qv

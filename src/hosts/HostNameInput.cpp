@@ -1,5 +1,6 @@
 #include "hosts/HostNameInput.h"
 
+#include "hosts/HostsLine.h"
 #include "platform/HostNames.h"
 #include "platform/Text.h"
 
@@ -92,6 +93,73 @@ std::optional<std::string> CheckedIpAddress(std::string_view typed) {
         return std::nullopt;
     }
     return address;
+}
+
+bool IsOwnComputerName(std::string_view name) {
+    static const char* const kLoopbackNames[] = {"localhost", "localhost.localdomain",
+                                                 "ip6-localhost", "ip6-loopback"};
+    std::string lower = ToLowerAscii(std::string(name));
+    if (!lower.empty() && lower.back() == '.') {
+        lower.pop_back();  // the root's dot names the same host
+    }
+    for (const char* loopback : kLoopbackNames) {
+        if (lower == loopback) {
+            return true;
+        }
+    }
+    std::string own = ToLowerAscii(MachineHostName());
+    return !own.empty() && lower == own;
+}
+
+bool IsLoopbackAddress(std::string_view ip) {
+    std::string address(ip);
+    if (!IsIpAddress(address)) {
+        return false;
+    }
+    if (address.find(':') == std::string::npos) {
+        return address.rfind("127.", 0) == 0;
+    }
+    // ::1: the last group is 1, every other digit is 0.
+    size_t last = address.rfind(':');
+    std::string_view group = std::string_view(address).substr(last + 1);
+    while (group.size() > 1 && group.front() == '0') {
+        group.remove_prefix(1);
+    }
+    if (group != "1") {
+        return false;
+    }
+    for (size_t i = 0; i < last; ++i) {
+        if (address[i] != ':' && address[i] != '0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LetsTheComputerReachItself(std::string_view line) {
+    HostsFields fields = SplitHostsLine(line);
+    if (!IsLoopbackAddress(fields.ip)) {
+        return false;
+    }
+    // The names after the address, up to a remark.
+    std::string_view names = fields.url;
+    while (!names.empty() && names.front() != '#') {
+        size_t space = names.find(' ');
+        if (IsOwnComputerName(names.substr(0, space))) {
+            return true;
+        }
+        if (space == std::string_view::npos) {
+            break;
+        }
+        names.remove_prefix(space + 1);
+    }
+    return false;
+}
+
+std::string OwnComputerNameRefused(const std::string& name) {
+    return "\"" + name +
+           "\" is a name the computer uses to reach itself. A restriction for it can stop "
+           "programs from working, so it is not added.";
 }
 
 }  // namespace qv

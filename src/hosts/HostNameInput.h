@@ -23,4 +23,18 @@ std::optional<std::string> CheckedHostName(std::string_view typed);
 // address.
 std::optional<std::string> CheckedIpAddress(std::string_view typed);
 
+// A name by which the computer reaches itself: a loopback name ("localhost",
+// "localhost.localdomain", "ip6-localhost", "ip6-loopback") or its own host name, in any case.
+bool IsOwnComputerName(std::string_view name);
+// An address of the computer itself: 127.0.0.0/8, or ::1 in any of its spellings.
+bool IsLoopbackAddress(std::string_view ip);
+// A hosts line that maps one of the computer's own names to a loopback address.
+bool LetsTheComputerReachItself(std::string_view line);
+
+inline constexpr const char* kReachItselfQuestion =
+    "This line lets the computer reach itself; programs may stop working without it. Remove it "
+    "anyway?";
+// Why Add refuses `name`.
+std::string OwnComputerNameRefused(const std::string& name);
+
 }  // namespace qv

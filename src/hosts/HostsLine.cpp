@@ -3,32 +3,94 @@
 namespace qv {
 namespace {
 
-std::string_view TrimSpaces(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
+constexpr std::string_view kBlanks = " \t";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The IP field and the raw rest of the line after the blanks that follow it.
+void Split(std::string_view line, std::string_view& ip, std::string_view& rest) {
+    ip = {};
+    rest = {};
+    size_t start = line.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) {
+        return;
     }
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    line.remove_prefix(start);
+    size_t blank = line.find_first_of(kBlanks);
+    if (blank == std::string_view::npos) {
+        rest = line;  // one word: the URL field alone
+        return;
+    }
+    ip = line.substr(0, blank);
+    rest = line.substr(blank);
+}
+
+// Appends `text` without surrounding blanks and with one space for each run inside it.
+void AppendWords(std::string& out, std::string_view text) {
+    bool blank = false;
+    bool first = true;
+    for (char c : text) {
+        if (IsBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !first) {
+            out += ' ';
+        }
+        blank = false;
+        first = false;
+        out += c;
+    }
 }
 
 }  // namespace
 
-std::string_view UrlField(std::string_view line) {
-    size_t space = line.find(' ');
-    return space == std::string_view::npos ? line : TrimSpaces(line.substr(space));
+HostsFields SplitHostsLine(std::string_view line) {
+    std::string_view ip;
+    std::string_view rest;
+    Split(line, ip, rest);
+    HostsFields fields;
+    fields.ip.assign(ip);
+    AppendWords(fields.url, rest);
+    return fields;
+}
+
+std::string UrlField(std::string_view line) {
+    std::string_view ip;
+    std::string_view rest;
+    Split(line, ip, rest);
+    std::string url;
+    AppendWords(url, rest);
+    return url;
 }
 
 std::string FormatHostsLine(std::string_view line) {
-    size_t space = line.find(' ');
-    std::string_view ip =
-        space == std::string_view::npos ? std::string_view() : line.substr(0, space);
+    std::string_view ip;
+    std::string_view rest;
+    Split(line, ip, rest);
     std::string out;
-    out.reserve(line.size() + 1);
+    out.reserve(ip.size() + 1 + rest.size());
     out.append(ip);
     out += ' ';
-    out.append(UrlField(line));
+    AppendWords(out, rest);
     return out;
+}
+
+bool IsCommentOrEmpty(std::string_view line) {
+    size_t first = line.find_first_not_of(kBlanks);
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+bool SameHostsEntry(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    if (IsCommentOrEmpty(a) || IsCommentOrEmpty(b)) {
+        return false;
+    }
+    return FormatHostsLine(a) == FormatHostsLine(b);
 }
 
 }  // namespace qv

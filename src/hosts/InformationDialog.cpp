@@ -10,6 +10,14 @@ void InformationDialog::DoDataExchange(DataExchange& dx) {
     dx.Check(res::kKeepHiddenCheck, keepHidden);
 }
 
+void InformationDialog::OnCommand(int id) {
+    if (id == kChangeDescription) {
+        EndDialog(kChangeDescription);
+        return;
+    }
+    Dialog::OnCommand(id);
+}
+
 bool InformationDialog::OnInitDialog() {
     Dialog::OnInitDialog();
     Controls().SetText(res::kInfoIpLabel, ipAddress);

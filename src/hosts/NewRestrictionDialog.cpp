@@ -81,6 +81,12 @@ void NewRestrictionDialog::OnOK() {
         Controls().SetFocus(res::kUrlEdit);
         return;
     }
+    // The computer needs its own names: restricting one can break it.
+    if (IsOwnComputerName(*host)) {
+        MessageBox(OwnComputerNameRefused(*host), "Info", kMbOk | kMbIconStop);
+        Controls().SetFocus(res::kUrlEdit);
+        return;
+    }
     ipAddress = std::move(*address);
     url = std::move(*host);
     // The base takes the fields from the controls again: they show the cleaned text first.

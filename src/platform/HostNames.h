@@ -13,4 +13,7 @@ std::optional<std::string> HostNameToAscii(const std::string& name);
 // True when `text` is a whole IPv4 or IPv6 address, as the system's own parser reads it.
 bool IsIpAddress(const std::string& text);
 
+// This computer's own host name, as the system reports it; empty when it cannot tell.
+std::string MachineHostName();
+
 }  // namespace qv

@@ -42,4 +42,8 @@ private:
     mutable bool settingsDirectoryMade = false;  // spares a system call on every lookup
 };
 
+// The whole path of `name` in the current directory, as the user would look for the file;
+// `name` itself when it is a whole path already or the system cannot tell the directory.
+std::string InCurrentDirectory(const std::string& name);
+
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "protect/CLogView.h"
 
 #include "platform/NewFile.h"
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
@@ -8,6 +9,9 @@
 namespace qv {
 
 void CLogView::OnViewLogFile() {
+    // "No" drops the pending change, but only once the log is really shown: until then the
+    // list still shows the change, and it stays pending (Save, the close question).
+    bool discard = false;
     if (restrictions.pendingChange) {
         int answer =
             ui.MessageBox(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
@@ -18,7 +22,7 @@ void CLogView::OnViewLogFile() {
                 return;
             }
         } else {
-            restrictions.pendingChange = false;
+            discard = true;
         }
     }
     if (viewingLog) {
@@ -37,6 +41,9 @@ void CLogView::OnViewLogFile() {
         }
         ui.MessageBox("Unable to open log file for viewing", "", kMbOk);
         return;
+    }
+    if (discard) {
+        restrictions.pendingChange = false;
     }
     viewingLog = true;
     form.Enable(res::kAddButton, false);
@@ -106,7 +113,10 @@ void CLogView::SaveDecryptedLog() {
         ui.MessageBox("Unable to open logfile to write", "", kMbOk);
         return;
     }
-    ui.MessageBox("Decrypted log file saved as \"quorvexlog.txt\".", "", kMbOk);
+    // Under pkexec or as a service the current directory is not where the user looks.
+    ui.MessageBox("Decrypted log file saved as \"" +
+                      InCurrentDirectory(files.MapPath(kDecryptedLogPath)) + "\".",
+                  "", kMbOk);
 }
 
 void CLogView::OnResetLogFile() {

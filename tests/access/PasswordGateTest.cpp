@@ -112,9 +112,9 @@ TEST_F(PasswordGate, GateAsksOncePerRunAndLogsRefusals) {
     EXPECT_TRUE(View().logView.viewingLog);
     View().Click(res::kViewLogButton);
     // The refusals are in the log without line ends; the next entry follows on the same line.
-    // A wrong password shows only as many stars as it had characters.
+    // A wrong password shows only as many stars as it had characters, in quotes.
     std::string log = LogText();
-    EXPECT_NE(log.find(Text("User canceled password formUser entered wrong password: *******"
+    EXPECT_NE(log.find(Text("User canceled password formUser entered wrong password: \"*******\""
                             "User removed a restriction\nUser removed a restriction\n")),
               std::string::npos)
         << log;

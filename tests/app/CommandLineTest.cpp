@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/Template.h"
+#include "res/Resource.h"
+
 namespace qv {
 namespace {
 
@@ -128,6 +131,23 @@ TEST(CommandLineTexts, HelpNamesTheOptionsTheRootAndTheFiles) {
 
 TEST(CommandLineTexts, VersionIsTheProjectVersion) {
     EXPECT_EQ(VersionText(), std::string("quorvex ") + QUORVEX_EXPECTED_VERSION + "\n");
+}
+
+// The About box names the same release as --version, the packages and the version resource:
+// its major and minor numbers.
+TEST(CommandLineTexts, AboutShowsTheProjectVersion) {
+    const std::string version = QUORVEX_EXPECTED_VERSION;
+    const std::string shown = "Quorvex Version " + version.substr(0, version.rfind('.'));
+    const DialogTemplate* about = FindDialogTemplate(res::kAboutDialog);
+    ASSERT_NE(about, nullptr);
+    int found = 0;
+    for (const ControlTemplate& c : about->controls) {
+        if (c.text.rfind("Quorvex Version", 0) == 0) {
+            EXPECT_EQ(c.text, shown);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST(CommandLineTexts, ErrorTextIsOneLineThenTheUsage) {

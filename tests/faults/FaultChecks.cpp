@@ -233,7 +233,8 @@ std::vector<std::string> CheckInvariants(const FaultScenario& scenario, const Fa
             "[password] Reset Password went by without an error, but the stored password is "
             "not the new one");
     }
-    if (run.HasPrefix("message: Decrypted log file saved as \"quorvexlog.txt\". |")) {
+    if (run.HasPrefix("message: Decrypted log file saved as \"" + sandbox.Root() +
+                      "/quorvexlog.txt\". |")) {
         CheckDecryptedCopy(scenario, sandbox, broken);
     }
     if (run.Reached("save") && run.Reached("reset-password") && !stepHas("save", "message: ") &&

@@ -273,13 +273,15 @@ TEST_F(FaultInjection, UntouchedRunPassesEveryCheck) {
     Report report = ReadReport(sandbox.ReportPath());
     EXPECT_EQ(report.ending, "exit");
     EXPECT_GE(report.calls, 50) << "too few calls counted in the sandbox";
-    EXPECT_EQ(shown.Lines(),
-              (std::vector<std::string>{
-                  "dialog 145", "dialog 130", "main window shown", "step add", "dialog 131",
-                  "step save", "step reset-password", "dialog 143", "user: new password accepted",
-                  "step view-log", "step save-log",
-                  MessageLine("Decrypted log file saved as \"quorvexlog.txt\".", "", kMbOk),
-                  "step close-log", "step exit", "main window closed", "exit 0"}));
+    EXPECT_EQ(
+        shown.Lines(),
+        (std::vector<std::string>{
+            "dialog 145", "dialog 130", "main window shown", "step add", "dialog 131", "step save",
+            "step reset-password", "dialog 143", "user: new password accepted", "step view-log",
+            "step save-log",
+            MessageLine("Decrypted log file saved as \"" + sandbox.Root() + "/quorvexlog.txt\".",
+                        "", kMbOk),
+            "step close-log", "step exit", "main window closed", "exit 0"}));
     EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, nullptr),
               std::vector<std::string>{});
     EXPECT_EQ(sandbox.Hosts(), Scenario().hostsAfter);

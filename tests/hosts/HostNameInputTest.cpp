@@ -5,6 +5,8 @@
 #include <string>
 
 #include "hosts/HostNameInput.h"
+#include "platform/HostNames.h"
+#include "platform/Text.h"
 #include "support/FrontEndText.h"
 
 namespace qv {
@@ -112,6 +114,65 @@ TEST(HostNameInput, CuttingLeavesAPlainNameAlone) {
     // Checked separately from the conversion: cutting alone never changes letters or case.
     EXPECT_EQ(CutToHostName("Bücher.Example"), "Bücher.Example");
     EXPECT_EQ(CutToHostName("https://Ads.Example./x"), "Ads.Example");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The names the computer reaches itself by, which Add refuses, in any case.
+TEST(OwnComputerNames, LoopbackNamesAndTheMachinesOwnName) {
+    for (const char* name :
+         {"localhost", "LocalHost", "LOCALHOST", "localhost.", "localhost.localdomain",
+          "Localhost.LocalDomain", "ip6-localhost", "ip6-loopback"}) {
+        EXPECT_TRUE(IsOwnComputerName(name)) << name;
+    }
+    for (const char* name :
+         {"localhost.example", "mylocalhost", "ip6-allnodes", "example.com", ""}) {
+        EXPECT_FALSE(IsOwnComputerName(name)) << name;
+    }
+    const std::string own = MachineHostName();
+    ASSERT_FALSE(own.empty());
+    EXPECT_TRUE(IsOwnComputerName(own));
+    EXPECT_TRUE(IsOwnComputerName(ToLowerAscii(own)));
+}
+
+TEST(OwnComputerNames, LoopbackAddresses) {
+    for (const char* ip : {"127.0.0.1", "127.0.1.1", "127.255.255.254", "::1", "0:0:0:0:0:0:0:1",
+                           "::0001", "0::1"}) {
+        EXPECT_TRUE(IsLoopbackAddress(ip)) << ip;
+    }
+    for (const char* ip : {"0.0.0.0", "10.0.0.1", "128.0.0.1", "1::", "::", "::2", "1::1",
+                           "127.example", "", "localhost"}) {
+        EXPECT_FALSE(IsLoopbackAddress(ip)) << ip;
+    }
+}
+
+// Lines whose removal asks first: a loopback address for one of the computer's own names.
+TEST(OwnComputerNames, LinesThatLetTheComputerReachItself) {
+    const std::string own = ToLowerAscii(MachineHostName());
+    struct Case {
+        std::string line;
+        bool reachesItself;
+    };
+    const Case cases[] = {
+        {"127.0.0.1 localhost", true},
+        {"::1 localhost ip6-localhost ip6-loopback", true},
+        {"::1\tip6-loopback", true},
+        {"127.0.0.1 localhost.localdomain localhost", true},
+        {"127.0.1.1 " + own, true},
+        {"127.0.0.1 other.example localhost", true},
+        {"0.0.0.0 localhost", false},
+        {"127.0.0.1 ads.example", false},
+        {"127.0.0.1 ads.example # localhost", false},
+        {"localhost", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LetsTheComputerReachItself(c.line), c.reachesItself) << c.line;
+    }
 }
 
 }  // namespace

@@ -29,11 +29,12 @@ TEST_F(HostsLoad, CommentFirstLineIsNormalisedOnce) {
     Start();
     EXPECT_EQ(Shown(),
               (Lines{Message("Host file not formatted.", "Info", 0x30), "main window shown"}));
-    const std::string normal = Text(
-        "127.0.0.1 localhost\n 0.0.0.0\tAds.Example.com\n # indented remark\n Tracker.example\n");
+    // A tab separates fields as a space does; an indented remark is a remark.
+    const std::string normal =
+        Text("127.0.0.1 localhost\n0.0.0.0 Ads.Example.com\n Tracker.example\n");
     EXPECT_EQ(Hosts(), normal);
-    EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", " 0.0.0.0\tads.example.com",
-                                  " # indented remark", " tracker.example"}));
+    EXPECT_EQ(ListLines(),
+              (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example.com", " tracker.example"}));
     Stop();
     EXPECT_EQ(Shown(), Lines{"main window closed"});
     // The next start finds a normal file: no message, nothing rewritten.
@@ -311,6 +312,113 @@ TEST_F(HostsLoad, AfterTheLoadTheSwapFileIsEmptyAndHeld) {
     EXPECT_EQ(Label(res::kStatus2), "Output File Is Open");
 }
 
+// Any run of blanks and tabs separates the fields of a hosts line: the normalisation writes
+// one space, and the readers of a line (the hidden check, the information flow, the check
+// for a line already listed) find the same fields.
+TEST_F(HostsLoad, TabsAndSpacesSeparateFieldsAlike) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"tab", "0.0.0.0\ttab1.example", "0.0.0.0 tab1.example"},
+        {"several spaces", "0.0.0.0    spaces.example", "0.0.0.0 spaces.example"},
+        {"tab and space", "0.0.0.0 \t \tmixed.example", "0.0.0.0 mixed.example"},
+        {"leading blanks", " \t 0.0.0.0\tlead.example", "0.0.0.0 lead.example"},
+        {"remark after a tab", "0.0.0.0\tremark.example\t# ads", "0.0.0.0 remark.example # ads"},
+    };
+    std::string hosts = "# Blocklist\n";
+    std::string normal;
+    for (const Case& c : cases) {
+        hosts += std::string(c.line) + "\n";
+        normal += std::string(c.normal) + "\n";
+    }
+    WriteHosts(hosts);
+    Start();
+    EXPECT_EQ(Hosts(), Text(normal));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ListLines().at(i), cases[i].normal) << cases[i].name;
+    }
+    Stop();
+
+    // A file that is not normalised keeps its lines; its readers split them the same way.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url(c.normal + 8);  // after "0.0.0.0 "
+        const std::string site = url.substr(0, url.find(' '));
+        InstallSettings("[" + url + "]\nDesc=about " + site + "\n[hidden." + url + "]\nHidden=1\n");
+        const std::string line = c.line;
+        std::string hiddenLine = line;
+        hiddenLine.replace(hiddenLine.find(site), site.size(), "hidden." + site);
+        WriteHosts("127.0.0.1 localhost\n" + line + "\n" + hiddenLine + "\n");
+        Start();
+        Shown();
+        // Listed as read, in lower case; the line whose URL field is hidden is left out.
+        EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", line}));
+        // The information flow shows the fields, and the entry's own description.
+        View().restrictionList.Select(1);
+        ui.Expect(res::kInformationDialog,
+                  {HeadlessToolkit::Check([&](Dialog& d) {
+                       EXPECT_EQ(d.Controls().Text(res::kInfoIpLabel), "0.0.0.0");
+                       EXPECT_EQ(d.Controls().Text(res::kInfoUrlLabel), url);
+                       EXPECT_EQ(d.Controls().Text(res::kInfoDescriptionLabel), "about " + site);
+                   }),
+                   HeadlessToolkit::Click(res::kIdOk)});
+        View().DoubleClick(res::kRestrictionList, 1);
+        EXPECT_EQ(Shown(), Lines{"dialog 146"});
+        // The same entry typed again is already listed (a remark is no name to type).
+        if (url == site) {
+            ui.Expect(res::kNewRestrictionDialog, {HeadlessToolkit::Type(res::kUrlEdit, url),
+                                                   HeadlessToolkit::Click(res::kIdOk)});
+            View().Click(res::kAddButton);
+            EXPECT_EQ(Shown(),
+                      (Lines{"dialog 131", Message(url + " already exists in the list.")}));
+            EXPECT_EQ(ListLines().size(), 2u);
+        }
+        Stop();
+        Shown();
+    }
+}
+
+// The empty swap file does not stay beside the hosts file after the run, whether the run
+// saved or not; a swap file that holds data is never removed.
+TEST_F(HostsLoad, AnEmptySwapFileIsRemovedAtExitOneWithDataIsKept) {
+    struct Case {
+        const char* name;
+        bool save;
+        const char* swapAtExit;  // written into the swap file just before the exit, if any
+    };
+    const Case cases[] = {
+        {"plain run", false, nullptr},
+        {"after a save", true, nullptr},
+        {"swap file with data", false, "0.0.0.0 kept.example\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHosts("0.0.0.0 a.example\n");
+        Start();
+        EXPECT_TRUE(ExistsSystem(kSwapPath));
+        if (c.save) {
+            View().Controls().Enable(res::kSaveButton, true);
+            View().Click(res::kSaveButton);
+            EXPECT_TRUE(ExistsSystem(kSwapPath));
+        }
+        if (c.swapAtExit != nullptr) {
+            View().hostsFile.CloseFiles();
+            WriteSystem(kSwapPath, c.swapAtExit);
+        }
+        Stop();
+        EXPECT_EQ(Hosts(), c.save ? Text("0.0.0.0 a.example\n") : "0.0.0.0 a.example\n");
+        if (c.swapAtExit != nullptr) {
+            EXPECT_EQ(ReadSystem(kSwapPath), c.swapAtExit);
+        } else {
+            EXPECT_FALSE(ExistsSystem(kSwapPath));
+        }
+        Shown();
+    }
+}
+
 TEST_F(HostsLoad, NoHostsFileLeavesTheStatusLinesAndTheListEmpty) {
     Start();
     EXPECT_EQ(Shown(), (Lines{Message("Unable to open input host file. (OpenFiles())"),
@@ -340,8 +448,8 @@ TEST_F(HostsLoad, SwapFileThatCannotBeCreatedForNormalising) {
     Shown();
     ASSERT_TRUE(ExistsSystem("C:\\Windows\\System32\\Quorvex.cpt"));
     // The first open of the swap file works, the one for normalising does not.
-    int opens = 0;
-    testPlatform.faulty.onOpen = [&opens](const std::string& path) {
+    // The count lives in the hook: it is still called by the teardown, after this body.
+    testPlatform.faulty.onOpen = [opens = 0](const std::string& path) mutable {
         return !(path == kSwapPath && ++opens == 2);
     };
     Start();

@@ -1,6 +1,8 @@
 // Add, remove, save and the information flow, through the headless toolkit.
 #include "support/AppFixture.h"
 
+#include "hosts/HostNameInput.h"
+#include "platform/HostNames.h"
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"
 #include "support/FrontEndText.h"
@@ -152,7 +154,7 @@ TEST_F(Restrictions, LinesAlreadyInTheHostsFileAreNotRewritten) {
               {H::Type(res::kDescriptionEdit, "odd"), H::Click(res::kIdOk)});
     ui.Expect(res::kInformationDialog, {H::Click(res::kIdOk)});
     DoubleClick(1);
-    EXPECT_EQ(Setting("www.two names.example", "Desc"), "odd");
+    EXPECT_EQ(Setting("two names.example", "Desc"), "odd");
     Add("new.example");
     View().Click(res::kSaveButton);
     EXPECT_EQ(Hosts(), Text("0.0.0.0 https://old.example/page\n0.0.0.0 two names.example\n"
@@ -176,6 +178,53 @@ TEST_F(Restrictions, CancelledAddChangesNothing) {
     EXPECT_EQ(Setting("x.example", "Desc"), "<none>");
 }
 
+// The names the computer reaches itself by cannot be restricted, in any case.
+TEST_F(Restrictions, AddRefusesTheComputersOwnNames) {
+    for (const std::string& name :
+         {std::string("localhost"), std::string("LocalHost"), std::string("localhost.localdomain"),
+          std::string("ip6-localhost"), std::string("IP6-Loopback"), MachineHostName()}) {
+        SCOPED_TRACE(name);
+        ui.Expect(res::kNewRestrictionDialog,
+                  {H::Type(res::kUrlEdit, name), H::Type(res::kDescriptionEdit, "d"),
+                   H::Click(res::kIdOk), H::Check([](Dialog& d) {
+                       EXPECT_TRUE(d.IsOpen());
+                       EXPECT_EQ(d.Controls().Focus(), res::kUrlEdit);
+                   }),
+                   H::Escape()});
+        View().Click(res::kAddButton);
+        EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(OwnComputerNameRefused(name), "Info",
+                                                        kMbOk | kMbIconStop)}));
+        EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
+        EXPECT_EQ(Setting(name.c_str(), "Desc"), "<none>");
+    }
+    EXPECT_FALSE(View().restrictions.pendingChange);
+}
+
+// Removing the line that lets the computer reach itself asks first; No (the default) keeps it.
+TEST_F(Restrictions, RemovingTheLoopbackLineAsksFirst) {
+    const std::string question =
+        Message(kReachItselfQuestion, "Info", kMbYesNo | kMbIconQuestion | kMbDefButton2);
+    View().restrictionList.Select(0);
+    ui.Answer(kIdNo);
+    View().Click(res::kRemoveButton);
+    EXPECT_EQ(Shown(), Lines{question});
+    EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
+    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_EQ(LogText().find("User removed"), std::string::npos);
+
+    ui.Answer(kIdYes);
+    View().Click(res::kRemoveButton);
+    EXPECT_EQ(Shown(), Lines{question});
+    EXPECT_EQ(ListLines(), Lines{"0.0.0.0 ads.example"});
+    EXPECT_TRUE(View().restrictions.pendingChange);
+
+    // Any other line goes without a question.
+    View().restrictionList.Select(0);
+    View().Click(res::kRemoveButton);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(ListLines().empty());
+}
+
 TEST_F(Restrictions, RemoveNeedsASelection) {
     View().Click(res::kRemoveButton);
     EXPECT_EQ(Shown(), (Lines{Message("You must select a line from the list.", "Info", 0x30)}));
@@ -183,18 +232,20 @@ TEST_F(Restrictions, RemoveNeedsASelection) {
     EXPECT_FALSE(Enabled(res::kSaveButton));
 }
 
-TEST_F(Restrictions, RemoveDeletesTheLineAndLeavesTheLabel) {
+TEST_F(Restrictions, RemoveDeletesTheLineAndSaysTheFileChanged) {
     View().restrictionList.Select(0);
+    ui.Answer(kIdYes);  // the loopback line: asked about first
     View().Click(res::kRemoveButton);
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 ads.example"});
     EXPECT_TRUE(Enabled(res::kSaveButton));
-    EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
+    EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
     EXPECT_NE(LogText().find(Text("User removed a restriction\n")), std::string::npos);
 }
 
 TEST_F(Restrictions, SaveWritesTheListAndResetsTheStates) {
     Add("New.Example");
     View().restrictionList.Select(0);
+    ui.Answer(kIdYes);  // the loopback line: asked about first
     View().Click(res::kRemoveButton);
     View().Click(res::kSaveButton);
     EXPECT_EQ(Hosts(), Text("0.0.0.0 ads.example\n0.0.0.0 new.example\n"));
@@ -204,11 +255,11 @@ TEST_F(Restrictions, SaveWritesTheListAndResetsTheStates) {
     EXPECT_EQ(ReadReleased(kSwapPath), "");
     EXPECT_NE(LogText().find(Text("User removed a restriction\nUser refreshed files\n")),
               std::string::npos);
-    // The first Remove after a save enables Save again but leaves the label.
+    // The first Remove after a save enables Save again and says so, as Add does.
     View().restrictionList.Select(0);
     View().Click(res::kRemoveButton);
     EXPECT_TRUE(Enabled(res::kSaveButton));
-    EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
+    EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
 }
 
 TEST_F(Restrictions, AddedAndRemovedBeforeASaveLeavesTheFileButKeepsTheSection) {
@@ -239,22 +290,34 @@ TEST_F(Restrictions, InformationFlowForAUrlStartingWithW) {
     EXPECT_EQ(Setting("Www.Site.Example", "Hidden"), "<none>");
 }
 
-TEST_F(Restrictions, InformationFlowPutsWwwInFrontAndAsksFirst) {
-    Add("site.example", "typed");
+// The information flow reads and writes the entry's own section, the one Add writes.
+TEST_F(Restrictions, InformationFlowShowsTheDescriptionTypedAtAdd) {
+    Add("YouTube.com", "typed");
     Shown();
-    ui.Answer(kIdNo);
+    ui.Expect(res::kInformationDialog, {H::Check([](Dialog& d) {
+                                            EXPECT_EQ(d.Controls().Text(res::kInfoDescriptionLabel),
+                                                      "typed");
+                                        }),
+                                        H::Click(res::kIdOk)});
     DoubleClick(2);
+    EXPECT_EQ(Shown(), Lines{"dialog 146"});
+    EXPECT_EQ(Setting("www.youtube.com", "Desc"), "<none>");
+}
+
+TEST_F(Restrictions, InformationFlowAsksFirstWhenTheEntryHasNoSection) {
+    ui.Answer(kIdNo);
+    DoubleClick(1);
     EXPECT_EQ(
         Shown(),
-        (Lines{Message("\"www.site.example\" has no information. Enter info now?", "Info", 0x24)}));
-    EXPECT_EQ(Setting("www.site.example", "Desc"), "<none>");
+        (Lines{Message("\"ads.example\" has no information. Enter info now?", "Info", 0x24)}));
+    EXPECT_EQ(Setting("ads.example", "Desc"), "<none>");
 
     // Yes: the entry dialog in info mode, then the information dialog with what was typed.
     ui.Answer(kIdYes);
     ui.Expect(res::kNewRestrictionDialog,
               {H::Check([](Dialog& d) {
                    EXPECT_EQ(d.Controls().Text(res::kIpEdit), "0.0.0.0");
-                   EXPECT_EQ(d.Controls().Text(res::kUrlEdit), "site.example");
+                   EXPECT_EQ(d.Controls().Text(res::kUrlEdit), "ads.example");
                    EXPECT_FALSE(d.Controls().Enabled(res::kIpEdit));
                    EXPECT_FALSE(d.Controls().Enabled(res::kUrlEdit));
                    EXPECT_FALSE(d.Controls().Enabled(res::kUseDefaultIpCheck));
@@ -262,39 +325,100 @@ TEST_F(Restrictions, InformationFlowPutsWwwInFrontAndAsksFirst) {
                    EXPECT_EQ(d.Controls().Focus(), res::kDescriptionEdit);
                }),
                H::Type(res::kDescriptionEdit, "a\r\nb"), H::Click(res::kIdOk)});
-    // "Change Description" opens the entry dialog again, showing the encoded text.
+    // "Change Description" opens the entry dialog with the current description, its line
+    // break shown as one.
     ui.Expect(res::kInformationDialog, {H::Check([](Dialog& d) {
                                             EXPECT_EQ(d.Controls().Text(res::kInfoDescriptionLabel),
                                                       "a\r\nb");
                                         }),
-                                        H::Click(res::kIdCancel)});
+                                        H::Click(res::kChangeDescriptionButton)});
     ui.Expect(
         res::kNewRestrictionDialog,
-        {H::Check([](Dialog& d) { EXPECT_EQ(d.Controls().Text(res::kDescriptionEdit), "a~~b"); }),
+        {H::Check([](Dialog& d) { EXPECT_EQ(d.Controls().Text(res::kDescriptionEdit), "a\r\nb"); }),
          H::Type(res::kDescriptionEdit, "changed"), H::Click(res::kIdOk)});
-    DoubleClick(2);
-    EXPECT_EQ(Setting("www.site.example", "Desc"), "changed");
-    EXPECT_EQ(Setting("site.example", "Desc"), "typed");
+    DoubleClick(1);
+    EXPECT_EQ(Setting("ads.example", "Desc"), "changed");
+    EXPECT_EQ(Setting("www.ads.example", "Desc"), "<none>");
 }
 
-TEST_F(Restrictions, ChangeDescriptionStartsEmptyAndEscapeWorksLikeIt) {
-    InstallSettings("[www.ads.example]\nDesc=stored\n[wnodesc.example]\nHidden=0\n");
-    ui.Expect(res::kInformationDialog, {H::Escape()});
-    ui.Expect(res::kNewRestrictionDialog,
-              {H::Check([](Dialog& d) { EXPECT_EQ(d.Controls().Text(res::kDescriptionEdit), ""); }),
-               H::Escape()});
-    DoubleClick(1);
-    EXPECT_EQ(Setting("www.ads.example", "Desc"), "stored");  // cancelled: nothing written
+// A URL and its "www." form are two entries with a description each.
+TEST_F(Restrictions, AUrlAndItsWwwFormNeverShareADescription) {
+    Add("example.com", "plain");
+    Add("www.example.com", "with www");
+    Shown();
+    const struct {
+        size_t line;
+        const char* shown;
+    } entries[] = {{2, "plain"}, {3, "with www"}};
+    for (const auto& e : entries) {
+        ui.Expect(res::kInformationDialog,
+                  {H::Check([&](Dialog& d) {
+                       EXPECT_EQ(d.Controls().Text(res::kInfoDescriptionLabel), e.shown);
+                   }),
+                   H::Click(res::kChangeDescriptionButton)});
+        ui.Expect(res::kNewRestrictionDialog,
+                  {H::Type(res::kDescriptionEdit, std::string(e.shown) + " changed"),
+                   H::Click(res::kIdOk)});
+        DoubleClick(e.line);
+    }
+    EXPECT_EQ(Shown(), (Lines{"dialog 146", "dialog 131", "dialog 146", "dialog 131"}));
+    EXPECT_EQ(Setting("example.com", "Desc"), "plain changed");
+    EXPECT_EQ(Setting("www.example.com", "Desc"), "with www changed");
+}
 
-    // A section without Desc shows "Error".
+// Settings of earlier versions kept the description under the "www." form: it is read there
+// while the entry has no section of its own, and a change goes to the entry's own.
+TEST_F(Restrictions, ADescriptionUnderTheWwwFormOfEarlierVersionsIsStillShown) {
+    InstallSettings("[www.ads.example]\nDesc=from before\n");
+    ui.Expect(res::kInformationDialog, {H::Check([](Dialog& d) {
+                                            EXPECT_EQ(d.Controls().Text(res::kInfoDescriptionLabel),
+                                                      "from before");
+                                        }),
+                                        H::Click(res::kChangeDescriptionButton)});
+    ui.Expect(res::kNewRestrictionDialog,
+              {H::Check([](Dialog& d) {
+                   EXPECT_EQ(d.Controls().Text(res::kDescriptionEdit), "from before");
+               }),
+               H::Type(res::kDescriptionEdit, "now"), H::Click(res::kIdOk)});
+    DoubleClick(1);
+    EXPECT_EQ(Shown(), (Lines{"dialog 146", "dialog 131"}));
+    EXPECT_EQ(Setting("ads.example", "Desc"), "now");
+    EXPECT_EQ(Setting("www.ads.example", "Desc"), "from before");
+}
+
+// Esc and the close box close the information dialog and nothing else; only "Change
+// Description" opens the entry dialog, with the stored description, and OK without a change
+// writes nothing.
+TEST_F(Restrictions, OnlyChangeDescriptionChangesItAndStartsFromTheStoredOne) {
+    InstallSettings("[ads.example]\nDesc=stored~~second\n[wnodesc.example]\nHidden=0\n");
+    for (HeadlessToolkit::Step close : {H::Escape(), H::CloseBox()}) {
+        ui.Expect(res::kInformationDialog, {close});
+        DoubleClick(1);
+        EXPECT_EQ(Shown(), Lines{"dialog 146"});
+    }
+    // A write now would fail and say so: OK without a change must not write.
+    testPlatform.profile.failWrites = true;
+    ui.Expect(res::kInformationDialog, {H::Click(res::kChangeDescriptionButton)});
+    ui.Expect(res::kNewRestrictionDialog, {H::Check([](Dialog& d) {
+                                               EXPECT_EQ(d.Controls().Text(res::kDescriptionEdit),
+                                                         "stored\r\nsecond");
+                                           }),
+                                           H::Click(res::kIdOk)});
+    DoubleClick(1);
+    EXPECT_EQ(Shown(), (Lines{"dialog 146", "dialog 131"}));
+    testPlatform.profile.failWrites = false;
+    EXPECT_EQ(Setting("ads.example", "Desc"), "stored~~second");
+
+    // A section without Desc shows "Error"; the change starts empty, not with "Error".
     Add("wnodesc.example");
     ui.Expect(res::kInformationDialog, {H::Check([](Dialog& d) {
                                             EXPECT_EQ(d.Controls().Text(res::kInfoDescriptionLabel),
                                                       "Error");
                                         }),
-                                        H::CloseBox()});
+                                        H::Click(res::kChangeDescriptionButton)});
     ui.Expect(res::kNewRestrictionDialog,
-              {H::Type(res::kDescriptionEdit, "now"), H::Enter(), H::Click(res::kIdOk)});
+              {H::Check([](Dialog& d) { EXPECT_EQ(d.Controls().Text(res::kDescriptionEdit), ""); }),
+               H::Type(res::kDescriptionEdit, "now"), H::Enter(), H::Click(res::kIdOk)});
     DoubleClick(2);
     EXPECT_EQ(Setting("wnodesc.example", "Desc"), "now~~");
 }
@@ -312,9 +436,9 @@ TEST_F(Restrictions, EnteringInfoAndCancellingStoresAnEmptyDescription) {
         {H::Click(res::kIdOk), H::Type(res::kDescriptionEdit, "lost"), H::Click(res::kIdCancel)});
     ui.Expect(res::kInformationDialog, {H::Click(res::kIdOk)});
     DoubleClick(0);
-    EXPECT_EQ(Setting("www.nospace", "Desc"), "");
+    EXPECT_EQ(Setting("nospace", "Desc"), "");
     EXPECT_EQ(Shown(),
-              (Lines{Message("\"www.nospace\" has no information. Enter info now?", "Info", 0x24),
+              (Lines{Message("\"nospace\" has no information. Enter info now?", "Info", 0x24),
                      "dialog 131",
                      Message("Both the IP Address and the URL must be entered.", "Info", 0x10),
                      "dialog 146"}));

@@ -35,6 +35,11 @@ protected:
         std::filesystem::current_path(previous);
     }
     std::string Caption(int id) { return Label(id); }
+    // The copy's whole path, not only its name: the user may not know the current directory.
+    static std::string SavedMessage() {
+        return Message("Decrypted log file saved as \"" +
+                       (std::filesystem::current_path() / "quorvexlog.txt").string() + "\".");
+    }
     void Add(const std::string& url) {
         ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
@@ -116,17 +121,40 @@ TEST_F(LogView, DiscardedChangesAreGoneWhenTheListComesBack) {
     EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 b.example\n");
 }
 
-TEST_F(LogView, NoThenAWrongPasswordStaysInNormalModeWithTheLines) {
-    View().passwords.unlocked = false;
-    Add("c.example");
-    ui.Answer(kIdNo);
-    ui.Expect(res::kPasswordDialog,
-              {H::Type(res::kPasswordEdit, "bad"), H::Click(res::kPasswordOk)});
-    View().Click(res::kViewLogButton);
-    EXPECT_FALSE(View().logView.viewingLog);
-    EXPECT_FALSE(View().restrictions.pendingChange);
-    EXPECT_TRUE(Enabled(res::kSaveButton));
-    EXPECT_EQ(ListLines().back(), "0.0.0.0 c.example");
+// "No" drops the pending change only when the log is really shown: while the list still
+// shows the change, it is pending, Save is enabled and closing asks about it.
+TEST_F(LogView, NoThenARefusedPasswordKeepsTheChangePending) {
+    struct Case {
+        const char* name;
+        std::vector<H::Step> prompt;
+    };
+    const Case cases[] = {
+        {"wrong password", {H::Type(res::kPasswordEdit, "bad"), H::Click(res::kPasswordOk)}},
+        {"prompt cancelled", {H::Click(res::kPasswordCancel)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().passwords.unlocked = false;
+        Add("c.example");
+        ui.Answer(kIdNo);
+        ui.Expect(res::kPasswordDialog, c.prompt);
+        View().Click(res::kViewLogButton);
+        EXPECT_FALSE(View().logView.viewingLog);
+        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(Enabled(res::kSaveButton));
+        EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
+        EXPECT_EQ(ListLines().back(), "0.0.0.0 c.example");
+        Shown();
+        // Exit asks about the change; No closes, and the file keeps its last saved content.
+        ui.Answer(kIdNo);
+        View().Click(res::kCmdAppExit);
+        EXPECT_EQ(Shown(),
+                  (Lines{Message(kSaveBeforeClosing, "Info", 0x23), "main window closed"}));
+        EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 b.example\n");
+        Stop();
+        Start();
+        Shown();
+    }
 }
 
 TEST_F(LogView, SaveDecryptedLogWritesTheShownLines) {
@@ -135,7 +163,7 @@ TEST_F(LogView, SaveDecryptedLogWritesTheShownLines) {
     View().Click(res::kViewLogButton);
     Shown();
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Decrypted log file saved as \"quorvexlog.txt\".")});
+    EXPECT_EQ(Shown(), Lines{SavedMessage()});
     EXPECT_EQ(test::ReadBytes("quorvexlog.txt"),
               Text("Quorvex Log Created\n-== Program Started on 3/7/2003 - 9:5 ==-\n"));
     ExpectLogMode();
@@ -150,7 +178,7 @@ TEST_F(LogView, SaveDecryptedLogNeverWritesThroughALinkOrIntoAnotherFile) {
     View().Click(res::kViewLogButton);
     Shown();
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Decrypted log file saved as \"quorvexlog.txt\".")});
+    EXPECT_EQ(Shown(), Lines{SavedMessage()});
     EXPECT_EQ(test::ReadBytes(root.Path() / "elsewhere"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink("quorvexlog.txt"));
     EXPECT_NE(test::ReadBytes("quorvexlog.txt").find("Program Started"), std::string::npos);
@@ -159,7 +187,7 @@ TEST_F(LogView, SaveDecryptedLogNeverWritesThroughALinkOrIntoAnotherFile) {
     test::WriteBytes("quorvexlog.txt", "another user's file");
     ASSERT_EQ(::chmod("quorvexlog.txt", 0644), 0);
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Decrypted log file saved as \"quorvexlog.txt\".")});
+    EXPECT_EQ(Shown(), Lines{SavedMessage()});
     struct stat st;
     ASSERT_EQ(::stat("quorvexlog.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -170,8 +198,8 @@ TEST_F(LogView, SaveDecryptedLogNeverWritesThroughALinkOrIntoAnotherFile) {
 TEST_F(LogView, LogThatCannotBeOpenedForViewing) {
     // Only the open for reading fails: the mode is not entered, the list stays, and the log
     // goes on taking entries (a copy "saved" from here would hold the restrictions).
-    int failures = 1;
-    testPlatform.faulty.onOpen = [&failures](const std::string& path) {
+    // The count lives in the hook: it is still called by the teardown, after this body.
+    testPlatform.faulty.onOpen = [failures = 1](const std::string& path) mutable {
         return !(path == kLog && failures-- > 0);
     };
     View().Click(res::kViewLogButton);
@@ -286,7 +314,7 @@ TEST_F(LogView, DoubleClickStillWorksOnALogLine) {
     ui.Answer(kIdNo);
     View().DoubleClick(res::kRestrictionList, 1);  // "-== Program Started on ..."
     EXPECT_EQ(Shown(),
-              Lines{Message("\"www.Program Started on 3/7/2003 - 9:5 ==-\" has no information. "
+              Lines{Message("\"Program Started on 3/7/2003 - 9:5 ==-\" has no information. "
                             "Enter info now?",
                             "Info", kMbYesNo | kMbIconQuestion)});
 }

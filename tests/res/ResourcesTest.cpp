@@ -99,7 +99,7 @@ TEST_P(ResourcesText, SizeLinesAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(, ResourcesText,
                          ::testing::Values(TextCase{"Source", 138, 10091, 429, true},
-                                           TextCase{"Help", 148, 3102, 59, false}),
+                                           TextCase{"Help", 148, 3062, 59, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resources, HelpHasItsContentsAndThreeSections) {
@@ -114,6 +114,22 @@ TEST(Resources, HelpHasItsContentsAndThreeSections) {
     EXPECT_NE(help.find("www.example.org"), std::string::npos);
     EXPECT_NE(help.find("quorvex@example.org"), std::string::npos);
     EXPECT_EQ(Count(help, "@"), Count(help, "@example.org"));
+}
+
+// The help tells what the program does today, and what users cannot find otherwise.
+TEST(Resources, HelpTellsWhatTheProgramDoes) {
+    const std::string& help = *FindResource(rt::kText, res::kHelpText);
+    // Gone: the program asks before unsaved changes are lost; saving the plain copy asks for
+    // no password, and the reset is refused while the log is shown.
+    for (const char* untrue : {"without a question", "both ask for the password",
+                               "the list is read again", "lets you write a new one"}) {
+        EXPECT_EQ(help.find(untrue), std::string::npos) << untrue;
+    }
+    for (const char* told :
+         {"Quorvex asks first", "Find (Ctrl+F)", "F3", "type its name in the list",
+          "hosts.before-quorvex", "not while the log is shown", "says where", "localhost"}) {
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    }
 }
 
 struct BitmapCase {

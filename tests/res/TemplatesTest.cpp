@@ -86,7 +86,7 @@ const std::vector<DialogCase> kDialogCases = {
      214,
      kModal | ds::kClientEdge,
      {1008, 1009, 1027, 1, 2, -1, -1, 1017, -1}},
-    {146, "Information", 268, 182, kModal, {1, -1, -1, 1029, 1030, -1, 1031, 2, 1033}},
+    {146, "Information", 268, 182, kModal, {1, -1, -1, 1029, 1030, -1, 1031, 1032, 1033}},
     {130, "Password Required", 187, 76, kModal | ds::kClientEdge, {1007, 1018, 1019, -1}},
     {143, "Set New Password", 269, 126, kModal, {1022, 1023, 1, 1025, -1, -1, -1, -1, 2}},
     {144, "Options", 355, 223, kModal, {1, 2, 1026}},
@@ -158,8 +158,10 @@ const std::vector<ControlCase> kControlCases = {
     // Information.
     {146, 0, 1, K::PushButton, "OK", 147, 161, 74, 14, kDefButton, 0},
     {146, 4, 1030, K::Label, "Static", 29, 28, 232, 8, 0, 0},
-    {146, 6, 1031, K::Label, "Static", 7, 61, 254, 68, cs::kSunken, 0},
-    {146, 7, 2, K::PushButton, "Change Description", 45, 161, 74, 14, cs::kTabStop, 0},
+    // The description wraps and scrolls; "Change Description" has a command of its own.
+    {146, 6, 1031, K::Edit, "", 7, 61, 254, 68,
+     cs::kMultiline | cs::kReadOnly | cs::kVScroll | cs::kBorder | cs::kTabStop, 0},
+    {146, 7, 1032, K::PushButton, "Change Description", 45, 161, 74, 14, cs::kTabStop, 0},
     {146, 8, 1033, K::CheckBox, "Keep this entry hidden in list", 7, 142, 103, 10,
      kCheck | cs::kDisabled, 0},
     // Password Required.
@@ -364,7 +366,9 @@ TEST(DialogTemplates, EveryCheckBoxTogglesItselfAndEveryEditHasABorder) {
             }
             if (c.kind == K::Edit) {
                 EXPECT_TRUE(c.style & cs::kBorder) << Where(*d, i);
-                EXPECT_TRUE(c.style & cs::kAutoHScroll) << Where(*d, i);
+                // A text only shown, like a description, wraps instead.
+                EXPECT_NE((c.style & cs::kAutoHScroll) != 0, (c.style & cs::kReadOnly) != 0)
+                    << Where(*d, i);
                 EXPECT_TRUE(c.text.empty()) << Where(*d, i);
             }
         }

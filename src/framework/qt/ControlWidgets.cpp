@@ -141,6 +141,7 @@ QWidget* ControlWidgets::Make(ControlState& c, QWidget* parent) {
                 auto* e = new QPlainTextEdit(parent);
                 e->setLineWrapMode(Has(c, cs::kAutoHScroll) ? QPlainTextEdit::NoWrap
                                                             : QPlainTextEdit::WidgetWidth);
+                e->setReadOnly(Has(c, cs::kReadOnly));
                 e->setTabChangesFocus(true);
                 connect(e, &QPlainTextEdit::textChanged, this, [this, e, id] {
                     if (!applying) {

@@ -216,7 +216,7 @@ int QtToolkit::MessageBox(const std::string& text, const std::string& caption, u
     const unsigned buttons = style & kMbButtonMask;
     if (buttons == kMbYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((style & kMbDefButton2) != 0 ? QMessageBox::No : QMessageBox::Yes);
     } else if (buttons == kMbYesNoCancel) {
         // Escape and the close box answer Cancel.
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -134,6 +134,9 @@ DWORD ControlStyle(const ControlTemplate& c) {
             if (Has(c, cs::kAutoHScroll)) {
                 style |= ES_AUTOHSCROLL;
             }
+            if (Has(c, cs::kReadOnly)) {
+                style |= ES_READONLY;
+            }
             break;
         case ControlKind::ListBox:
             // The lines live in the framework's list model: the list box holds none of them

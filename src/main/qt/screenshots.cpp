@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <string>
 
 #include "access/PasswordHash.h"
 #include "app/CQuorvexApp.h"
@@ -33,6 +34,15 @@ const std::map<int, const char*> kNames = {
     {qv::res::kNewPasswordDialog, "new-password"},
     {qv::res::kFindDialog, "find"},
 };
+
+// Longer than the information dialog's box: it wraps, and scrolls for the rest.
+constexpr const char* kLongDescription =
+    "Pop-up windows on every page of the sites that carry them: each one covers the text and "
+    "asks for a click before the page can be read.~~Blocked since the spring, when they began "
+    "to open new browser windows on their own and to play sound.~~Checked again in the "
+    "autumn: still there.~~Keep this restriction until the sites stop using them; the other "
+    "pages of the same sites load well without them.~~Notes:~~- seen on news sites~~- seen on "
+    "recipe sites~~- seen on weather sites";
 
 void Write(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -59,7 +69,7 @@ int main(int argc, char** argv) {
     Write(platform->Files().MapPath(qv::settings::kPlainPath),
           "[Main]\nInstalled=1\nReqPass=0\nSet=1\nPassword=" +
               *qv::HashPassword(platform->Passwords(), "sample") +
-              "\n[www.popups.example]\nDesc=Pop-up windows~~on every page\n");
+              "\n[www.popups.example]\nDesc=" + std::string(kLongDescription) + "\n");
 
     qv::QtToolkit toolkit;
     int failures = 0;

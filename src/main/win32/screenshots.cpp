@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "access/PasswordHash.h"
@@ -38,6 +39,15 @@ int failures = 0;
 bool messageSaved = false;
 HHOOK hook = nullptr;
 std::vector<HWND> boxes;
+
+// Longer than the information dialog's box: it wraps, and scrolls for the rest.
+constexpr const char* kLongDescription =
+    "Pop-up windows on every page of the sites that carry them: each one covers the text and "
+    "asks for a click before the page can be read.~~Blocked since the spring, when they began "
+    "to open new browser windows on their own and to play sound.~~Checked again in the "
+    "autumn: still there.~~Keep this restriction until the sites stop using them; the other "
+    "pages of the same sites load well without them.~~Notes:~~- seen on news sites~~- seen on "
+    "recipe sites~~- seen on weather sites";
 
 void Write(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -146,7 +156,7 @@ int main(int argc, char** argv) {
     Write(platform->Files().MapPath(qv::settings::kPlainPath),
           "[Main]\nInstalled=1\nReqPass=0\nSet=1\nPassword=" +
               *qv::HashPassword(platform->Passwords(), "sample") +
-              "\n[www.popups.example]\nDesc=Pop-up windows~~on every page\n");
+              "\n[www.popups.example]\nDesc=" + std::string(kLongDescription) + "\n");
 
     qv::win32::Win32Toolkit toolkit;
     std::map<int, int> shown;

@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <idn2.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -17,6 +18,14 @@ std::optional<std::string> HostNameToAscii(const std::string& name) {
     std::string out(ascii);
     idn2_free(ascii);
     return out;
+}
+
+std::string MachineHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) {
+        return {};
+    }
+    return name;
 }
 
 bool IsIpAddress(const std::string& text) {

@@ -1,9 +1,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/Platform.h"
@@ -20,6 +22,21 @@ PathMap PathMap::FromEnvironment() {
 
 PathMap PathMap::ForRoot(const std::string& root) {
     return PathMap(root, '/');
+}
+
+std::string InCurrentDirectory(const std::string& name) {
+    if (!name.empty() && name[0] == '/') {
+        return name;  // a whole path already
+    }
+    std::string dir(4096, '\0');
+    while (::getcwd(dir.data(), dir.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return name;
+        }
+        dir.resize(dir.size() * 2);
+    }
+    dir.resize(std::strlen(dir.c_str()));
+    return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
 bool IsLeadByte(char) {

@@ -9,6 +9,15 @@
 
 namespace qv {
 
+std::string MachineHostName() {
+    char name[256] = {};
+    DWORD size = sizeof name;
+    if (!GetComputerNameExA(ComputerNameDnsHostname, name, &size)) {
+        return {};
+    }
+    return std::string(name, size);
+}
+
 std::optional<std::string> HostNameToAscii(const std::string& name) {
     // The dialog text is in the ANSI code page; the conversion takes UTF-16.
     int wideSize = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(),

@@ -291,6 +291,25 @@ PathMap PathMap::ForRoot(const std::string& root) {
     return PathMap(root, '\\');
 }
 
+std::string InCurrentDirectory(const std::string& name) {
+    if ((name.size() > 1 && name[1] == ':') ||
+        (!name.empty() && (name[0] == '\\' || name[0] == '/'))) {
+        return name;  // a whole path already
+    }
+    DWORD size = GetCurrentDirectoryA(0, nullptr);
+    if (size == 0) {
+        return name;
+    }
+    std::string dir(size, '\0');
+    DWORD length = GetCurrentDirectoryA(size, dir.data());
+    if (length == 0 || length >= size) {
+        return name;
+    }
+    dir.resize(length);
+    // "C:\" ends with its separator already.
+    return dir.back() == '\\' ? dir + name : dir + '\\' + name;
+}
+
 bool IsLeadByte(char c) {
     return IsDBCSLeadByte(static_cast<BYTE>(c)) != 0;
 }

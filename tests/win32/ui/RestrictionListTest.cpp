@@ -62,7 +62,7 @@ TEST(Win32RestrictionList, TwoRemovesInARowRemoveTheLinesSelected) {
     Win32Program program(box.platform);
     ExpectFirstRun(program.user);
     // A double-click on a line without a description offers to enter one.
-    program.user.ExpectMessage("\"www.d.example\" has no information. Enter info now?", IDNO);
+    program.user.ExpectMessage("\"d.example\" has no information. Enter info now?", IDNO);
     bool scriptRan = false;
     program.Run([&] {
         scriptRan = true;

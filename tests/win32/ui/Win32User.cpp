@@ -112,6 +112,31 @@ void PressEnter(HWND) {
     PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
 }
 
+namespace {
+
+LPARAM ListLineCentre(HWND list, int line) {
+    SendMessageA(list, LB_SETTOPINDEX, line, 0);
+    RECT item{};
+    EXPECT_NE(SendMessageA(list, LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+    return MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+}
+
+}  // namespace
+
+void ClickListLine(HWND list, int line) {
+    LPARAM at = ListLineCentre(list, line);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
+void DoubleClickListLine(HWND list, int line) {
+    LPARAM at = ListLineCentre(list, line);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+    SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
 Watchdog::Watchdog(int seconds) : seconds(seconds) {
     stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
@@ -155,6 +180,10 @@ void Win32User::ExpectDialog(int templateId, Action act) {
 
 void Win32User::ExpectMessage(const std::string& text, int answer) {
     steps.push_back({0, text, answer, nullptr});
+}
+
+void Win32User::ExpectMessage(const std::string& text, Action act) {
+    steps.push_back({0, text, 0, std::move(act)});
 }
 
 LRESULT CALLBACK Win32User::CbtHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -214,7 +243,7 @@ void Win32User::Act() {
         }
         Step step = std::move(steps.front());
         steps.pop_front();
-        if (templateId == 0) {
+        if (templateId == 0 && !step.act) {
             ClickButton(window, step.answer);
         } else if (step.act) {
             step.act(window);

@@ -36,6 +36,8 @@ public:
     // The next window expected: a message box whose text contains `text`, answered `answer`
     // (IDOK, IDYES, ...).
     void ExpectMessage(const std::string& text, int answer);
+    // The same, with what the user does in the box instead of a plain answer.
+    void ExpectMessage(const std::string& text, Action act);
     bool Done() const { return steps.empty(); }
 
     std::vector<std::string> transcript;
@@ -78,6 +80,9 @@ void ClickButton(HWND dialog, int id);
 void TypeInto(HWND dialog, int id, const std::string& text);
 // Enter on the focused control, through the dialog's own loop.
 void PressEnter(HWND dialog);
+// A click, or a double-click, on line `line` of a list box, at the line's centre.
+void ClickListLine(HWND list, int line);
+void DoubleClickListLine(HWND list, int line);
 // The keys of an accelerator table, in its order: flags (FVIRTKEY, FCONTROL, ...), key and
 // command. None for no table.
 using Keys = std::vector<std::tuple<int, int, int>>;
