@@ -99,7 +99,7 @@ TEST_P(ResourcesText, SizeLinesAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(, ResourcesText,
                          ::testing::Values(TextCase{"Source", 138, 10091, 429, true},
-                                           TextCase{"Help", 148, 3062, 59, false}),
+                                           TextCase{"Help", 148, 3065, 59, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resources, HelpHasItsContentsAndThreeSections) {
