@@ -31,6 +31,7 @@ bool CQuorvexApp::InitInstance() {
         return false;
     }
     if (!view->OnInitialUpdate()) {
+        startRefused = true;
         EndWithoutWindow();
         return false;
     }
@@ -56,7 +57,10 @@ void CQuorvexApp::OnCommand(int id) {
 
 int CQuorvexApp::Run() {
     if (!InitInstance()) {
-        return withoutRights ? kExitWithoutRights : 0;
+        if (withoutRights) {
+            return kExitWithoutRights;
+        }
+        return startRefused ? kExitStartRefused : 0;
     }
     int code = toolkit.RunMessageLoop();
     toolkit.CloseMainWindow();
