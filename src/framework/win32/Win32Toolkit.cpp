@@ -197,12 +197,22 @@ uintptr_t Win32Toolkit::MainWindowHandle() const {
     return reinterpret_cast<uintptr_t>(frame);
 }
 
-int Win32Toolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
-    // Over the window in front, a dialog of ours or the main window.
+HWND Win32Toolkit::Owner() const {
     HWND owner = GetActiveWindow();
+    // The hidden main window (it keeps the keyboard between start-up dialogs) owns nothing:
+    // a window it owned would have no taskbar button.
+    if (owner != nullptr && owner == frame && !IsWindowVisible(frame)) {
+        owner = nullptr;
+    }
     if (owner == nullptr && frame != nullptr && IsWindowVisible(frame)) {
         owner = frame;
     }
+    return owner;
+}
+
+int Win32Toolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    // Over the window in front, a dialog of ours or the main window.
+    HWND owner = Owner();
     const std::string& title = caption.empty() ? LoadString(kIdsAppTitle) : caption;
     return ::MessageBoxA(owner, text.c_str(), title.c_str(), style);
 }
@@ -299,10 +309,7 @@ int Win32Toolkit::RunModal(Dialog& dialog) {
     if (source == nullptr || quitRequested) {
         return kIdCancel;
     }
-    HWND owner = GetActiveWindow();
-    if (owner == nullptr && frame != nullptr && IsWindowVisible(frame)) {
-        owner = frame;
-    }
+    HWND owner = Owner();
     ModalContext context{this, &dialog, nullptr};
     modals.push_back(&context);
     INT_PTR result = DialogBoxIndirectParamA(Instance(), InMemoryTemplate(*source), owner,

@@ -54,6 +54,9 @@ private:
     static INT_PTR CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT OnFrameMessage(HWND, UINT, WPARAM, LPARAM);
+    // The owner of a dialog or message box about to open: the window of ours in front, or the
+    // main window once it shows.
+    HWND Owner() const;
     // A later start asked this copy to come forward: the dialog in front (or the main
     // window) is activated with its focus control.
     void BringForward();
