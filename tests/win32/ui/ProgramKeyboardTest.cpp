@@ -63,25 +63,55 @@ HWND MainForm(ProgramRun& run, HWND& frame) {
     return frame != nullptr ? FindWindowExA(frame, nullptr, "#32770", nullptr) : nullptr;
 }
 
+struct FrameSearch {
+    DWORD processId;
+    HWND frame;
+};
+
+BOOL CALLBACK FindFrame(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<FrameSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && ClassOf(window) == "QuorvexFrame") {
+        search->frame = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The main window of the run, shown or not.
 HWND FrameOf(ProgramRun& run) {
-    struct Search {
-        DWORD processId;
-        HWND frame;
-    } search{run.Id(), nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == s->processId && ClassOf(w) == "QuorvexFrame") {
-                s->frame = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    FrameSearch search{run.Id(), nullptr};
+    EnumWindows(FindFrame, reinterpret_cast<LPARAM>(&search));
     return search.frame;
+}
+
+// Whether a window of the run is in front, where the keyboard goes; waits a while for it.
+bool InFront(ProgramRun& run) {
+    return WaitFor(
+        [&] {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(GetForegroundWindow(), &owner);
+            return owner == run.Id();
+        },
+        10000);
+}
+
+// Keys for the run: only once it is in front, so that none reach another program.
+void Press(ProgramRun& run, WORD key, std::initializer_list<WORD> modifiers = {}) {
+    if (!InFront(run)) {
+        ADD_FAILURE() << "the program is not in front: the key would go elsewhere";
+        return;
+    }
+    PressKey(key, modifiers);
+}
+
+void Type(ProgramRun& run, const std::string& text) {
+    if (!InFront(run)) {
+        ADD_FAILURE() << "the program is not in front: the keys would go elsewhere";
+        return;
+    }
+    TypeKeys(text);
 }
 
 std::string NumberedHosts(int lines) {
@@ -129,16 +159,16 @@ TEST(Win32ProgramKeyboard, ALongListWithTheKeyboardAlone) {
 
     HWND disclaimer = Dialog(run, res::kDisclaimerDialog);
     ASSERT_NE(disclaimer, nullptr);
-    PressKey(VK_RETURN);
+    Press(run, VK_RETURN);
     HWND newPassword = Dialog(run, res::kNewPasswordDialog);
     ASSERT_NE(newPassword, nullptr) << "Enter did not accept the disclaimer";
     ASSERT_TRUE(WaitFor([&] {
         return FocusOfThreadOf(newPassword) == GetDlgItem(newPassword, res::kNewPasswordEdit);
     }));
-    TypeKeys(kPassword);
-    PressKey(VK_TAB);
-    TypeKeys(kPassword);
-    PressKey(VK_RETURN);
+    Type(run, kPassword);
+    Press(run, VK_TAB);
+    Type(run, kPassword);
+    Press(run, VK_RETURN);
 
     HWND frame = nullptr;
     HWND form = MainForm(run, frame);
@@ -150,47 +180,47 @@ TEST(Win32ProgramKeyboard, ALongListWithTheKeyboardAlone) {
     };
     // Tab into the list (Save is disabled and skipped).
     for (int i = 0; i < 4 && !focusIs(res::kRestrictionList); ++i) {
-        PressKey(VK_TAB);
+        Press(run, VK_TAB);
     }
     ASSERT_TRUE(focusIs(res::kRestrictionList));
-    PressKey(VK_HOME);
+    Press(run, VK_HOME);
     EXPECT_TRUE(WaitFor([&] { return SelectedIn(list) == 0; })) << SelectedIn(list);
-    PressKey(VK_DOWN);
+    Press(run, VK_DOWN);
     EXPECT_TRUE(WaitFor([&] { return SelectedIn(list) == 1; })) << SelectedIn(list);
-    PressKey(VK_END);
+    Press(run, VK_END);
     EXPECT_TRUE(WaitFor([&] { return SelectedIn(list) == kLines - 1; })) << SelectedIn(list);
 
-    PressKey('F', {VK_CONTROL});
+    Press(run, 'F', {VK_CONTROL});
     HWND find = Dialog(run, res::kFindDialog);
     ASSERT_NE(find, nullptr) << "Ctrl+F did not open Find";
     ASSERT_TRUE(WaitFor([&] { return FocusOfThreadOf(find) == GetDlgItem(find, res::kFindEdit); }));
-    TypeKeys("host50000.example");
-    PressKey(VK_RETURN);
+    Type(run, "host50000.example");
+    Press(run, VK_RETURN);
     ASSERT_EQ(MainForm(run, frame), form);
     EXPECT_TRUE(WaitFor([&] { return SelectedIn(list) == 50000; })) << SelectedIn(list);
 
-    PressKey('R', {VK_MENU});
+    Press(run, 'R', {VK_MENU});
     EXPECT_TRUE(WaitFor([&] { return CountOf(list) == kLines - 1; })) << CountOf(list);
     HWND save = GetDlgItem(form, res::kSaveButton);
     EXPECT_TRUE(IsWindowEnabled(save));
-    PressKey('S', {VK_MENU});
+    Press(run, 'S', {VK_MENU});
     EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(save); })) << "the save did not end";
 
     // The keyboard still works after the save: Tab goes round to Add, Space opens it, Esc
     // closes it.
     bool onAdd = false;
     for (int i = 0; i < 4 && !(onAdd = focusIs(res::kAddButton)); ++i) {
-        PressKey(VK_TAB);
+        Press(run, VK_TAB);
     }
     ASSERT_TRUE(onAdd) << "focus: " << ClassOf(FocusOfThreadOf(frame)) << " "
                        << GetDlgCtrlID(FocusOfThreadOf(frame));
-    PressKey(VK_SPACE);
+    Press(run, VK_SPACE);
     HWND add = Dialog(run, res::kNewRestrictionDialog);
     ASSERT_NE(add, nullptr);
-    PressKey(VK_ESCAPE);
+    Press(run, VK_ESCAPE);
     ASSERT_EQ(MainForm(run, frame), form);
     EXPECT_TRUE(focusIs(res::kAddButton));
-    PressKey(VK_F4, {VK_MENU});
+    Press(run, VK_F4, {VK_MENU});
     EXPECT_EQ(run.Wait(), 0u);
 
     const std::string saved = box.Read(kHostsPath);
