@@ -398,6 +398,10 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
     if (HandleCustomControlMessage(window, message, wParam, lParam, &result)) {
         return result;
     }
+    if (message == BringForwardMessage()) {
+        BringForward();
+        return kBringForwardAnswer;
+    }
     switch (message) {
         case WM_COMMAND:
             // A menu item (0) or a shortcut (1).
@@ -418,14 +422,6 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
             return TRUE;
         case WM_ENDSESSION:
             return 0;
-        default:
-            break;
-    }
-    if (message == BringForwardMessage()) {
-        BringForward();
-        return kBringForwardAnswer;
-    }
-    switch (message) {
         case WM_CLOSE:
             if (closingByProgram || view == nullptr || view->CanClose()) {
                 DestroyWindow(window);
