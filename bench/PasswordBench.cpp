@@ -1,5 +1,8 @@
 // One password check at full strength (600,000 PBKDF2-HMAC-SHA256 iterations) must stay
 // well under a second: it runs on the user-interface thread whenever the prompt is confirmed.
+// scripts/bench runs it natively (OpenSSL) and, built for Windows, under Wine (BCrypt), so
+// the two figures stand side by side. Keys typed meanwhile are not lost: the Windows program
+// keeps the keyboard and hands them to the window that opens next.
 #include <cstdio>
 #include <filesystem>
 
@@ -23,8 +26,12 @@ int main() {
         right = qv::VerifyPassword(hashing, *stored, "correct horse battery") ==
                 qv::PasswordMatch::Right;
     });
-    bool met = qv::bench::Report("password check, 600,000 iterations",
-                                 qv::bench::Format("%.0f ms", seconds * 1e3), "under 1000 ms",
+#ifdef _WIN32
+    const char* name = "password check, 600,000 iterations, Windows build (BCrypt)";
+#else
+    const char* name = "password check, 600,000 iterations";
+#endif
+    bool met = qv::bench::Report(name, qv::bench::Format("%.0f ms", seconds * 1e3), "under 1000 ms",
                                  right && seconds < 1.0);
     return met ? 0 : 1;
 }

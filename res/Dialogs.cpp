@@ -183,7 +183,8 @@ DialogTemplate DisclaimerDialog() {
         kPointSize,
         {
             {kNoId, K::Frame, "", 7, 7, 304, 112},
-            {kNoId, K::Label, "Quorvex Bit", 140, 15, 36, 8},
+            // Wide enough for the whole name in "MS Sans Serif" 8, still centred.
+            {kNoId, K::Label, "Quorvex Bit", 138, 15, 40, 8},
             {kNoId, K::Label,
              "This program is still in its beta stage. While it is operational, it is not "
              "complete. ",

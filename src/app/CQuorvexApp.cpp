@@ -44,6 +44,7 @@ bool CQuorvexApp::InitInstance() {
         return false;
     }
     if (!view->OnInitialUpdate()) {
+        startRefused = true;
         EndWithoutWindow();
         return false;
     }
@@ -65,7 +66,10 @@ void CQuorvexApp::OnCommand(int id) {
 
 int CQuorvexApp::Run() {
     if (!InitInstance()) {
-        return withoutRights ? kExitWithoutRights : 0;
+        if (withoutRights) {
+            return kExitWithoutRights;
+        }
+        return startRefused ? kExitStartRefused : 0;
     }
     int code = toolkit.RunMessageLoop();
     toolkit.CloseMainWindow();

@@ -19,9 +19,11 @@ public:
     // rights to manage the hosts file).
     bool InitInstance();
     // InitInstance, the message loop, then the view's teardown; the exit code:
-    // kExitWithoutRights when the run lacked the rights, else 0 or the message loop's code.
+    // kExitWithoutRights when the run lacked the rights, kExitStartRefused when the start-up
+    // refused the settings, else 0 or the message loop's code.
     int Run();
     static constexpr int kExitWithoutRights = 1;
+    static constexpr int kExitStartRefused = 1;
     // The application's own commands: About.
     void OnCommand(int id);
 
@@ -37,6 +39,7 @@ private:
     InstanceGuard& guard;
     std::unique_ptr<CQuorvexView> view;
     bool withoutRights = false;
+    bool startRefused = false;
 };
 
 // Said when this copy can neither take the single-instance block nor find the copy that holds

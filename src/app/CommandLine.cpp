@@ -17,7 +17,15 @@ constexpr const char* kFilesText =
     "                over the hosts file.\n"
     "  C:\\Windows\\System32\\Quorvex.ini, C:\\Windows\\System32\\Quorvexlog.log\n"
     "                The settings and the activity log, kept scrambled between runs as\n"
-    "                Quorvex.cpt and Quorvexlog.cpt.\n"
+#ifdef _WIN64
+    "                Quorvex.cpt and Quorvexlog.cpt. (The 32-bit program keeps them in\n"
+    "                C:\\Windows\\SysWOW64 on 64-bit Windows.)\n"
+#else
+    "                Quorvex.cpt and Quorvexlog.cpt. That is on 32-bit Windows: on 64-bit\n"
+    "                Windows, Windows redirects this 32-bit program's System32 to\n"
+    "                C:\\Windows\\SysWOW64, where the files then are. The hosts file's\n"
+    "                folder is exempt, so the hosts file is the real one.\n"
+#endif
     "  quorvexlog.txt\n"
     "                The decrypted copy of the log, saved on request in the current folder.\n"
     "\n"
@@ -178,7 +186,8 @@ std::string UsageText() {
         "\n"
         "Exit status:\n"
         "  0             The program ended.\n"
-        "  1             It did not start: no rights to manage the hosts file.\n"
+        "  1             It did not start: no rights to manage the hosts file, or\n"
+        "                settings that cannot be read.\n"
         "  2             The command line was wrong; nothing was touched.\n";
     return text;
 }

@@ -211,6 +211,19 @@ TEST_F(StartupFaults, IncompleteSettingsNeverReplaceCompleteOnes) {
     EXPECT_EQ(ReadSystem(kIni), partial);
 }
 
+// A start refused for its settings ends the program with exit code 1, as a start without
+// the rights does: scripts and service managers see that it did not run.
+TEST_F(StartupFaults, ARefusedStartEndsWithExitCodeOne) {
+    WriteSystem(kCpt, Scrambled("[Other]\nx=1\n"));
+    InProcessInstanceGuard instanceGuard(registry);
+    CQuorvexApp program(ui, testPlatform, instanceGuard);
+    ui.ExpectFirst(res::kDisclaimerDialog, {H::Click(res::kIdOk)});
+    EXPECT_EQ(program.Run(), CQuorvexApp::kExitStartRefused);
+    EXPECT_EQ(CQuorvexApp::kExitStartRefused, 1);
+    EXPECT_EQ(program.View(), nullptr);
+    EXPECT_EQ(Shown().back(), Message(kSettingsUnreadable, "Error", kMbIconStop));
+}
+
 TEST_F(StartupFaults, FirstRunOnlyWhenNoSettingsFileOfEitherFormExists) {
     WriteSystem(kCpt, ScrambledSettings());
     // An empty plain file (an older version's crash) does not hide the scrambled one.

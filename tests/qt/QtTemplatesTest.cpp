@@ -200,6 +200,16 @@ QWidget* ExpectWidgets(QWidget* parent, const DialogTemplate& source, const Chan
             EXPECT_EQ(l->pixmap().size(), image.size());
             EXPECT_FALSE(l->hasScaledContents());
         }
+        // A label's text fits its rectangle in the label's own font: one that does not is
+        // cut off.
+        if (auto* l = qobject_cast<QLabel*>(w); l && t.resource == 0 && !l->text().isEmpty()) {
+            const QRect room = l->contentsRect();
+            const QRect needed = l->fontMetrics().boundingRect(
+                room, Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0),
+                l->text());
+            EXPECT_LE(needed.width(), room.width()) << "too wide: " << l->text().toStdString();
+            EXPECT_LE(needed.height(), room.height()) << "too high: " << l->text().toStdString();
+        }
     }
     return firstTabStop;
 }

@@ -1,5 +1,7 @@
 #include "framework/win32/ControlWindows.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "framework/ListSearch.h"
@@ -72,15 +74,20 @@ std::string ExpandTabs(std::string_view line) {
 }  // namespace
 
 // A list box that shows a list model: the count is the model's, every line is drawn from it,
-// and the selection follows it both ways.
+// and the selection follows it both ways. Its window is subclassed for what the stock list box
+// gets wrong on long lists and without a selection.
 class ListWindow : public ListObserver {
 public:
     ListWindow(ListModel& list, HWND window, bool& applying)
         : list(list), window(window), applying(applying) {
         list.SetObserver(this);
         ListReset();
+        SetWindowSubclass(window, Procedure, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
-    ~ListWindow() override { list.SetObserver(nullptr); }
+    ~ListWindow() override {
+        RemoveWindowSubclass(window, Procedure, kListSubclassId);
+        list.SetObserver(nullptr);
+    }
 
     HWND Window() const { return window; }
     ListModel& List() { return list; }
@@ -130,6 +137,75 @@ private:
         bool& flag;
         bool was;
     };
+
+    static constexpr UINT_PTR kListSubclassId = 0x514C;  // "QL"
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR) {
+        switch (message) {
+            case WM_VSCROLL:
+                // The thumb's position in WM_VSCROLL has 16 bits: past line 65,535 the list
+                // box would jump back. The scroll bar's own track position has 32.
+                if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+                    SCROLLINFO info{};
+                    info.cbSize = sizeof info;
+                    info.fMask = SIF_TRACKPOS;
+                    if (GetScrollInfo(window, SB_VERT, &info)) {
+                        SendMessageA(window, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos),
+                                     0);
+                        return 0;
+                    }
+                }
+                break;
+            case WM_KEYDOWN:
+                // A list without a selection only scrolls: its caret would draw lines as
+                // selected and End would not scroll.
+                if ((GetWindowLongA(window, GWL_STYLE) & LBS_NOSEL) != 0 &&
+                    ScrollByKey(window, static_cast<UINT>(wParam))) {
+                    return 0;
+                }
+                break;
+            default:
+                break;
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    // Scrolls the list as navigation key `key` asks; false for any other key.
+    static bool ScrollByKey(HWND window, UINT key) {
+        const int top = static_cast<int>(SendMessageA(window, LB_GETTOPINDEX, 0, 0));
+        const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
+        RECT client;
+        GetClientRect(window, &client);
+        const int height = static_cast<int>(SendMessageA(window, LB_GETITEMHEIGHT, 0, 0));
+        const int page = height > 0 && client.bottom >= height ? client.bottom / height : 1;
+        int target;
+        switch (key) {
+            case VK_UP:
+                target = top - 1;
+                break;
+            case VK_DOWN:
+                target = top + 1;
+                break;
+            case VK_PRIOR:
+                target = top - page;
+                break;
+            case VK_NEXT:
+                target = top + page;
+                break;
+            case VK_HOME:
+                target = 0;
+                break;
+            case VK_END:
+                target = count;
+                break;
+            default:
+                return false;
+        }
+        // The list box stops at its last page by itself.
+        SendMessageA(window, LB_SETTOPINDEX, static_cast<WPARAM>(target < 0 ? 0 : target), 0);
+        return true;
+    }
 
     void ShowSelection(int index) {
         if ((GetWindowLongA(window, GWL_STYLE) & LBS_NOSEL) != 0) {
@@ -231,12 +307,19 @@ void ControlWindows::Apply(Entry& e) {
     applying = true;
     ControlState& c = *e.state;
     HWND w = e.window;
+    // A window that is disabled or hidden loses the focus, and the keyboard would then go
+    // nowhere: the focus moves on to the next control in tab order.
+    HWND focus = GetFocus();
+    const bool hadFocus = focus != nullptr && (focus == w || IsChild(w, focus));
     if ((IsWindowEnabled(w) != FALSE) != c.enabled) {
         EnableWindow(w, c.enabled ? TRUE : FALSE);
     }
     bool shown = (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0;
     if (shown != c.visible) {
         ShowWindow(w, c.visible ? SW_SHOWNA : SW_HIDE);
+    }
+    if (hadFocus && (!c.enabled || !c.visible)) {
+        MoveFocusOnFrom(w);
     }
     switch (c.kind) {
         case ControlKind::PushButton:
@@ -264,6 +347,19 @@ void ControlWindows::Apply(Entry& e) {
         InvalidateRect(w, nullptr, TRUE);
     }
     applying = was;
+}
+
+void ControlWindows::MoveFocusOnFrom(HWND window) {
+    HWND next = GetNextDlgTabItem(parent, window, FALSE);
+    if (next == nullptr || next == window || !IsWindowEnabled(next)) {
+        return;
+    }
+    // Through the dialog manager, so the default button follows; the controls are told here,
+    // as the notification comes while the change is being applied.
+    SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+    if (Entry* e = FindWindow(next)) {
+        controls.SetFocus(e->state->id);
+    }
 }
 
 void ControlWindows::ControlChanged(const ControlState& control) {
@@ -441,8 +537,10 @@ bool ControlWindows::OnDrawItem(const DRAWITEMSTRUCT& item) {
     }
     const ListModel& list = *e->state->list;
     RECT area = item.rcItem;
+    // A list without a selection draws every line alike, whatever its caret did.
+    const bool selectable = !Has(*e->state, cs::kNoSelect);
     if (item.itemID != static_cast<UINT>(-1) && item.itemID < list.Count()) {
-        bool selected = (item.itemState & ODS_SELECTED) != 0;
+        bool selected = selectable && (item.itemState & ODS_SELECTED) != 0;
         FillRect(item.hDC, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
         SetBkMode(item.hDC, TRANSPARENT);
         SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -458,7 +556,7 @@ bool ControlWindows::OnDrawItem(const DRAWITEMSTRUCT& item) {
             SelectObject(item.hDC, old);
         }
     }
-    if ((item.itemState & ODS_FOCUS) != 0) {
+    if (selectable && (item.itemState & ODS_FOCUS) != 0) {
         DrawFocusRect(item.hDC, &area);
     }
     return true;

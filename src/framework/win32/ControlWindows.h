@@ -58,6 +58,8 @@ private:
     Entry* Find(int id);
     Entry* FindWindow(HWND window);
     void Apply(Entry& entry);
+    // `window` lost the focus by being disabled or hidden: the next tab stop takes it.
+    void MoveFocusOnFrom(HWND window);
     void DrawPicture(const Entry& entry, const DRAWITEMSTRUCT& item);
 
     ControlSet& controls;

@@ -8,6 +8,7 @@
 #include "framework/win32/ControlWindows.h"
 #include "framework/win32/DialogTemplates.h"
 #include "framework/win32/Win32CustomControls.h"
+#include "platform/win32/BringForward.h"
 #include "res/Resource.h"
 // windows.h names LoadStringA LoadString, as a macro; the string table's takes it back.
 #ifdef LoadString
@@ -85,6 +86,13 @@ HMENU BuildMenu() {
 // The messages every dialog procedure of ours answers alike: those of the custom controls and
 // the item height of owner-drawn lists.
 bool CustomMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& answer) {
+    if (message == WM_VKEYTOITEM) {
+        // A list box that wants the typed characters asks about every key: -1 lets it move
+        // its selection itself (0 would select the first line). The answer is the dialog
+        // procedure's own return value.
+        answer = -1;
+        return true;
+    }
     if (message == WM_MEASUREITEM) {
         answer =
             ControlWindows::OnMeasureItem(window, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
@@ -111,6 +119,38 @@ bool CustomMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_
     return true;
 }
 
+// Centres a dialog over its owner (the main window, or the dialog that opened it), or on the
+// screen while it has none shown, keeping it whole on that monitor's work area.
+void CentreOverOwner(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    const bool overOwner = owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(overOwner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY),
+                         &monitor)) {
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    RECT over = work;
+    if (overOwner) {
+        GetWindowRect(owner, &over);
+    }
+    RECT self;
+    GetWindowRect(dialog, &self);
+    const int width = self.right - self.left;
+    const int height = self.bottom - self.top;
+    auto place = [](int start, int room, int size, int low, int high) {
+        int at = start + (room - size) / 2;
+        if (at + size > high) {
+            at = high - size;
+        }
+        return at < low ? low : at;
+    };
+    const int x = place(over.left, over.right - over.left, width, work.left, work.right);
+    const int y = place(over.top, over.bottom - over.top, height, work.top, work.bottom);
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Removes a quit message left in the queue, so it cannot end a later loop.
 void DropQuit() {
     MSG msg;
@@ -124,6 +164,7 @@ struct Win32Toolkit::ModalContext {
     Win32Toolkit* toolkit;
     Dialog* dialog;
     std::unique_ptr<ControlWindows> windows;
+    HWND window = nullptr;
 
     // Ends the window once the framework's dialog has ended.
     void Follow(HWND window) const {
@@ -156,12 +197,22 @@ uintptr_t Win32Toolkit::MainWindowHandle() const {
     return reinterpret_cast<uintptr_t>(frame);
 }
 
-int Win32Toolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
-    // Over the window in front, a dialog of ours or the main window.
+HWND Win32Toolkit::Owner() const {
     HWND owner = GetActiveWindow();
+    // The hidden main window (it keeps the keyboard between start-up dialogs) owns nothing:
+    // a window it owned would have no taskbar button.
+    if (owner != nullptr && owner == frame && !IsWindowVisible(frame)) {
+        owner = nullptr;
+    }
     if (owner == nullptr && frame != nullptr && IsWindowVisible(frame)) {
         owner = frame;
     }
+    return owner;
+}
+
+int Win32Toolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    // Over the window in front, a dialog of ours or the main window.
+    HWND owner = Owner();
     const std::string& title = caption.empty() ? LoadString(kIdsAppTitle) : caption;
     return ::MessageBoxA(owner, text.c_str(), title.c_str(), style);
 }
@@ -175,6 +226,8 @@ INT_PTR CALLBACK Win32Toolkit::ModalProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_INITDIALOG) {
         context = reinterpret_cast<ModalContext*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
+        context->window = window;
+        CentreOverOwner(window);
         Dialog& dialog = *context->dialog;
         SetPropA(window, kTemplateProperty,
                  reinterpret_cast<HANDLE>(static_cast<intptr_t>(dialog.TemplateId())));
@@ -256,14 +309,21 @@ int Win32Toolkit::RunModal(Dialog& dialog) {
     if (source == nullptr || quitRequested) {
         return kIdCancel;
     }
-    HWND owner = GetActiveWindow();
-    if (owner == nullptr && frame != nullptr && IsWindowVisible(frame)) {
-        owner = frame;
-    }
+    HWND owner = Owner();
     ModalContext context{this, &dialog, nullptr};
+    modals.push_back(&context);
     INT_PTR result = DialogBoxIndirectParamA(Instance(), InMemoryTemplate(*source), owner,
                                              ModalProc, reinterpret_cast<LPARAM>(&context));
     (void)result;
+    modals.pop_back();
+    // A dialog with no window of ours to go back to (at the start, before the main window
+    // shows) leaves the keyboard with the hidden main window, not with another program:
+    // keys typed while the program works on (a password check) then reach the window it
+    // opens next.
+    if (owner == nullptr && frame != nullptr && !IsWindowVisible(frame) &&
+        GetActiveWindow() == nullptr) {
+        SetForegroundWindow(frame);
+    }
     if (dialog.IsOpen()) {
         dialog.EndDialog(kIdCancel);  // the loop ended without it: a quit
     }
@@ -338,6 +398,10 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
     if (HandleCustomControlMessage(window, message, wParam, lParam, &result)) {
         return result;
     }
+    if (message == BringForwardMessage()) {
+        BringForward();
+        return kBringForwardAnswer;
+    }
     switch (message) {
         case WM_COMMAND:
             // A menu item (0) or a shortcut (1).
@@ -373,6 +437,34 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
             return 0;
         default:
             return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void Win32Toolkit::BringForward() {
+    if (frame == nullptr) {
+        return;
+    }
+    if (IsIconic(frame)) {
+        ShowWindow(frame, SW_RESTORE);
+    }
+    // The dialog in front, or the main window; a message box over it comes with it.
+    ModalContext* top = modals.empty() ? nullptr : modals.back();
+    HWND target = top != nullptr && top->window != nullptr ? top->window : frame;
+    if (!IsWindowVisible(target)) {
+        return;  // between two start-up dialogs: the next one comes forward by itself
+    }
+    HWND popup = GetLastActivePopup(target);
+    if (popup == nullptr || !IsWindowVisible(popup)) {
+        popup = target;
+    }
+    SetForegroundWindow(popup);
+    // The window comes back with its focus control, the default button of a dialog that has
+    // one: the keys go on where they went.
+    if (popup == target) {
+        ControlWindows* windows = top != nullptr ? top->windows.get() : formWindows.get();
+        if (windows != nullptr) {
+            windows->ApplyFocus();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Toolkit.h"
 
@@ -53,6 +54,12 @@ private:
     static INT_PTR CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT OnFrameMessage(HWND, UINT, WPARAM, LPARAM);
+    // The owner of a dialog or message box about to open: the window of ours in front, or the
+    // main window once it shows.
+    HWND Owner() const;
+    // A later start asked this copy to come forward: the dialog in front (or the main
+    // window) is activated with its focus control.
+    void BringForward();
 
     FormView* view = nullptr;
     HWND frame = nullptr;
@@ -62,6 +69,7 @@ private:
     HICON icon = nullptr;
     bool ownIcon = false;
     std::unique_ptr<ControlWindows> formWindows;
+    std::vector<ModalContext*> modals;  // the dialogs open, the innermost last
     bool quitRequested = false;
     int quitCode = 0;
     bool inLoop = false;

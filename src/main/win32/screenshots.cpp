@@ -163,6 +163,10 @@ int main(int argc, char** argv) {
     toolkit.onDialogShown = [&](HWND dialog, int id) {
         if (shown[id]++ == 0) {
             Save(dialog, kNames.count(id) ? kNames.at(id) : "dialog");
+            // Where a dialog opens: the whole screen, with the dialog over the main window.
+            if (id == qv::res::kNewRestrictionDialog) {
+                Save(GetDesktopWindow(), "main-window-and-dialog");
+            }
         }
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape
     };

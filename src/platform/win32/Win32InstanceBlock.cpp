@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/InstanceBlock.h"
+#include "platform/win32/BringForward.h"
 
 namespace qv {
 namespace {
@@ -85,11 +86,27 @@ public:
         HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(stored)));
         // 0 while the running copy has no window yet; a stale handle once it is closing.
         if (window != nullptr && IsWindow(window)) {
-            HWND popup = GetLastActivePopup(window);
-            if (IsIconic(window)) {
-                ShowWindow(window, SW_RESTORE);
+            // The running copy brings its own window forward: this start, in front now, lets
+            // it take the foreground.
+            DWORD processId = 0;
+            GetWindowThreadProcessId(window, &processId);
+            AllowSetForegroundWindow(processId);
+            DWORD_PTR answer = 0;
+            const bool answered =
+                SendMessageTimeoutA(window, BringForwardMessage(), 0, 0,
+                                    SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000, &answer) != 0 &&
+                static_cast<LRESULT>(answer) == kBringForwardAnswer;
+            if (!answered) {
+                // A copy that does not know the message: its window in front, if it shows.
+                HWND popup = GetLastActivePopup(window);
+                if (IsIconic(window)) {
+                    ShowWindow(window, SW_RESTORE);
+                }
+                HWND front = popup != nullptr ? popup : window;
+                if (IsWindowVisible(front)) {
+                    SetForegroundWindow(front);
+                }
             }
-            SetForegroundWindow(popup != nullptr ? popup : window);
         }
         return reinterpret_cast<uintptr_t>(window);
     }

@@ -83,6 +83,13 @@ TEST_P(ProgramOptions, PrintAndEndWithoutTouchingAFile) {
         EXPECT_NE(usage.find("  QUORVEX_ROOT\r\n"), std::string::npos) << usage;
         EXPECT_NE(usage.find("DIR\\etc\\hosts"), std::string::npos) << usage;
         EXPECT_EQ(usage.find("sudo"), std::string::npos) << usage;
+        // Where the settings and the log really are: the 32-bit program's System32 is
+        // SysWOW64 on 64-bit Windows.
+        EXPECT_NE(usage.find("C:\\Windows\\SysWOW64"), std::string::npos) << usage;
+        EXPECT_NE(usage.find(sizeof(void*) == 4 ? "this 32-bit program" : "The 32-bit program"),
+                  std::string::npos)
+            << usage;
+        EXPECT_NE(usage.find("settings that cannot be read"), std::string::npos) << usage;
     }
     EXPECT_TRUE(Contents(root.Path()).empty()) << ::testing::PrintToString(Contents(root.Path()));
 }

@@ -3,6 +3,8 @@
 #include "Win32User.h"
 
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 namespace qv::test {
 namespace {
@@ -89,6 +91,71 @@ std::string ProgramRun::Out() {
 
 std::string ProgramRun::Err() {
     return ReadBytes(outputs / "err.txt");
+}
+
+namespace {
+
+INPUT KeyInput(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0 /* MAPVK_VK_TO_VSC */));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    switch (key) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_INSERT:
+        case VK_DELETE:
+            input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+            break;
+        default:
+            break;
+    }
+    return input;
+}
+
+}  // namespace
+
+void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
+    std::vector<INPUT> inputs;
+    for (WORD m : modifiers) {
+        inputs.push_back(KeyInput(m, false));
+    }
+    inputs.push_back(KeyInput(key, false));
+    inputs.push_back(KeyInput(key, true));
+    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) {
+        inputs.push_back(KeyInput(*m, true));
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeKeys(const std::string& text) {
+    for (char c : text) {
+        const SHORT scan = VkKeyScanA(c);
+        if (scan == -1) {
+            continue;
+        }
+        if ((scan & 0x100) != 0) {
+            PressKey(LOBYTE(scan), {VK_SHIFT});
+        } else {
+            PressKey(LOBYTE(scan));
+        }
+    }
+}
+
+HWND FocusOfThreadOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+        return nullptr;
+    }
+    return info.hwndFocus;
 }
 
 int TemplateOf(HWND dialog) {

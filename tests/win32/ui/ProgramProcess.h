@@ -3,6 +3,7 @@
 // First: it includes windows.h and takes back the name MessageBox.
 #include "framework/win32/Win32Toolkit.h"
 // Then the rest.
+#include <initializer_list>
 #include <string>
 
 #include "support/TempRoot.h"
@@ -46,6 +47,14 @@ bool WaitFor(Condition done, DWORD ms) {
     }
     return true;
 }
+
+// Keys pressed on the keyboard (SendInput): they go where the keyboard goes, to the focus of
+// the window in front. `key` with `modifiers` (VK_CONTROL, VK_MENU, VK_SHIFT) held down.
+void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// Types `text` (letters, digits and what a US keyboard makes with Shift) key by key.
+void TypeKeys(const std::string& text);
+// The window with the keyboard focus in the thread that owns `window`, or null.
+HWND FocusOfThreadOf(HWND window);
 
 // The template id of a dialog of ours, also in another process; 0 for a message box.
 int TemplateOf(HWND dialog);

@@ -76,7 +76,56 @@ void ExpectControlsMatch(HWND window, const DialogTemplate& source) {
     EXPECT_EQ(client.bottom, size.bottom);
 }
 
+// Each static text of `source`, measured as the static control draws it (its font, word
+// breaks, tabs expanded), must fit the control's rectangle: a text that does not fit wraps
+// out of sight or is cut.
+void ExpectTextsFit(HWND window, const DialogTemplate& source) {
+    SCOPED_TRACE("template " + std::to_string(source.id));
+    HWND child = GetWindow(window, GW_CHILD);
+    HDC dc = GetDC(window);
+    for (const ControlTemplate& c : source.controls) {
+        if (child == nullptr) {
+            break;
+        }
+        HWND control = child;
+        child = GetWindow(child, GW_HWNDNEXT);
+        // A web link label fits its window to its text itself.
+        if (c.kind != ControlKind::Label || c.text.empty() || (c.style & cs::kWebLink) != 0) {
+            continue;
+        }
+        auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr) << "\"" << c.text << "\" has no font";
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT client;
+        GetClientRect(control, &client);
+        RECT needed{0, 0, client.right, 0};
+        DrawTextA(dc, c.text.c_str(), static_cast<int>(c.text.size()), &needed,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        EXPECT_LE(needed.right, client.right) << "\"" << c.text << "\" is too wide";
+        EXPECT_LE(needed.bottom, client.bottom)
+            << "\"" << c.text << "\" needs " << needed.bottom << " pixels of height, has "
+            << client.bottom << " (" << c.cx << " x " << c.cy << " dialog units)";
+    }
+    ReleaseDC(window, dc);
+}
+
 class TemplateWindows : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateWindows, EveryStaticTextFitsItsRectangle) {
+    const DialogTemplate* source = FindDialogTemplate(GetParam());
+    ASSERT_NE(source, nullptr);
+    win32::Win32Toolkit toolkit;
+    Dialog dialog(GetParam(), toolkit);
+    bool shown = false;
+    toolkit.onDialogShown = [&](HWND window, int) {
+        shown = true;
+        ExpectTextsFit(window, *source);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(shown);
+}
 
 TEST_P(TemplateWindows, ControlsAreTheTablesControls) {
     const DialogTemplate* source = FindDialogTemplate(GetParam());
@@ -142,6 +191,7 @@ TEST(MainFrame, FormIsTheTemplateInAFrameThatFitsIt) {
     const DialogTemplate* source = FindDialogTemplate(res::kMainForm);
     ASSERT_NE(source, nullptr);
     ExpectControlsMatch(form, *source);
+    ExpectTextsFit(form, *source);
     // The frame's client area is the form, exactly.
     RECT client;
     GetClientRect(frame, &client);

@@ -97,6 +97,9 @@ std::string ClassOf(HWND window);
 std::string MessageText(HWND box);
 // Runs the thread's messages for `ms` milliseconds.
 void Pump(int ms);
+// Runs the thread's messages until `done` holds, for up to `ms` milliseconds; whether it
+// came to hold.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms);
 
 // A root of its own holding the hosts file `hosts`, the real platform over it with a fixed
 // clock, a recording shell and cheap password hashing.
