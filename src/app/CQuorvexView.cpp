@@ -58,7 +58,7 @@ bool CQuorvexView::OnInitialUpdate() {
         disclaimer.DoModal();
     }
     passwords.unlocked = false;
-    restrictions.pendingChange = false;
+    restrictions.DropPendingChange();
     logView.viewingLog = false;
     log.logOpen = false;
     passwords.passwordSet = false;
@@ -215,14 +215,14 @@ bool CQuorvexView::HasCommand(int id) const {
 
 bool CQuorvexView::CanClose() {
     // A quit posted by a signal or after a refused password ends the program as it is.
-    if (UI().QuitRequested() || !restrictions.pendingChange) {
+    if (UI().QuitRequested() || !restrictions.PendingChange()) {
         return true;
     }
     switch (UI().MessageBox(kSaveBeforeClosing, "Info", kMbYesNoCancel | kMbIconQuestion)) {
         case kIdYes:
             restrictions.OnSaveAndRefresh();
             // A save that did not happen (it failed, or was refused) keeps the window open.
-            return !restrictions.pendingChange;
+            return !restrictions.PendingChange();
         case kIdNo:
             return true;
         default:

@@ -12,12 +12,12 @@ void CLogView::OnViewLogFile() {
     // "No" drops the pending change, but only once the log is really shown: until then the
     // list still shows the change, and it stays pending (Save, the close question).
     bool discard = false;
-    if (restrictions.pendingChange) {
+    if (restrictions.PendingChange()) {
         int answer =
             ui.MessageBox(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
         if (answer == kIdYes) {
             restrictions.OnSaveAndRefresh();
-            if (restrictions.pendingChange) {
+            if (restrictions.PendingChange()) {
                 // Not saved: the list, its change and the Save button stay as they were.
                 return;
             }
@@ -43,7 +43,7 @@ void CLogView::OnViewLogFile() {
         return;
     }
     if (discard) {
-        restrictions.pendingChange = false;
+        restrictions.DropPendingChange();
     }
     viewingLog = true;
     form.Enable(res::kAddButton, false);
@@ -77,7 +77,7 @@ void CLogView::CloseLogView() {
     form.SetText(res::kSaveButton, "&Save Changes And Refresh Files");
     form.Enable(res::kAddButton, true);
     form.Enable(res::kRemoveButton, true);
-    if (!restrictions.pendingChange) {
+    if (!restrictions.PendingChange()) {
         form.Enable(res::kSaveButton, false);
     }
     list.Clear();

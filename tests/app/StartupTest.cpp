@@ -171,7 +171,7 @@ protected:
         View().passwords.unlocked = true;
         View().restrictionList.Select(0);
         View().Click(res::kRemoveButton);
-        ASSERT_TRUE(View().restrictions.pendingChange);
+        ASSERT_TRUE(View().restrictions.PendingChange());
         Shown();
     }
     void Close(bool closeBox) {
@@ -197,7 +197,7 @@ TEST_P(CloseWithAChange, AsksWhetherToSaveFirst) {
     EXPECT_EQ(Shown(), expected);
     EXPECT_EQ(ui.mainVisible, !c.closes);
     EXPECT_EQ(Hosts(), c.saved ? Text("0.0.0.0 b.example\n") : std::string(kBefore));
-    EXPECT_EQ(View().restrictions.pendingChange, !c.saved);
+    EXPECT_EQ(View().restrictions.PendingChange(), !c.saved);
     EXPECT_EQ(Enabled(res::kSaveButton), !c.saved);
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 b.example"});
 }
@@ -223,7 +223,7 @@ TEST_F(CloseWithAChange, SaveThatFailsKeepsTheWindowOpen) {
         EXPECT_EQ(Shown(),
                   (Lines{question, Message("Unable to replace host file. (ReplaceHostsFile())")}));
         EXPECT_TRUE(ui.mainVisible);
-        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_EQ(Hosts(), kBefore);
     }

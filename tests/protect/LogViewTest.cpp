@@ -79,7 +79,7 @@ TEST_F(LogView, FailedSaveAtTheQuestionStaysInNormalMode) {
     EXPECT_EQ(Shown(),
               (Lines{kPending, Message("Unable to replace host file. (ReplaceHostsFile())")}));
     ExpectNormalMode(true);
-    EXPECT_TRUE(View().restrictions.pendingChange);
+    EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example", "0.0.0.0 c.example"}));
     // The change is saved into the hosts file later, not into a log copy.
@@ -100,8 +100,8 @@ TEST_F(LogView, ShowsTheNonEmptyLinesAndComesBack) {
               (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
                      "User added \"c.example\" to restrictions", "User refreshed files"}));
     // The hosts files are let go while the log is shown.
-    EXPECT_FALSE(View().hostsFile.inputFile.IsOpen());
-    EXPECT_FALSE(View().hostsFile.outputFile.IsOpen());
+    EXPECT_FALSE(View().hostsFile.InputOpen());
+    EXPECT_FALSE(View().hostsFile.SwapOpen());
 
     View().Click(res::kViewLogButton);
     ExpectNormalMode(false);
@@ -114,7 +114,7 @@ TEST_F(LogView, DiscardedChangesAreGoneWhenTheListComesBack) {
     ui.Answer(kIdNo);
     View().Click(res::kViewLogButton);
     ExpectLogMode();
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     View().Click(res::kViewLogButton);
     ExpectNormalMode(false);
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
@@ -140,7 +140,7 @@ TEST_F(LogView, NoThenARefusedPasswordKeepsTheChangePending) {
         ui.Expect(res::kPasswordDialog, c.prompt);
         View().Click(res::kViewLogButton);
         EXPECT_FALSE(View().logView.viewingLog);
-        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
         EXPECT_EQ(ListLines().back(), "0.0.0.0 c.example");
