@@ -1,5 +1,6 @@
 #include "app/CQuorvexView.h"
 
+#include "hosts/CommandStates.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
@@ -125,7 +126,7 @@ bool CQuorvexView::OnInitialUpdate() {
             log.WriteLogLine(StartBanner(startTime));
         }
     }
-    Controls().Enable(res::kSaveButton, false);
+    ShowCommandStates(Controls(), {restrictions.PendingChange(), logView.viewingLog});
     // Someone who just failed the password gets nothing done to the hosts file, and neither
     // does a program that is ending (a signal).
     if (!refused && !UI().QuitRequested()) {

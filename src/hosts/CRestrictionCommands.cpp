@@ -1,6 +1,7 @@
 #include "hosts/CRestrictionCommands.h"
 
 #include "domain/HostsLine.h"
+#include "hosts/CommandStates.h"
 #include "hosts/HostNameInput.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
@@ -38,7 +39,7 @@ std::string InformationSectionName(const std::string& url) {
 }
 
 void CRestrictionCommands::MarkChanged() {
-    form.Enable(res::kSaveButton, true);
+    ShowCommandStates(form, {restrictions.PendingChange(), logView.ViewingLog()});
     form.SetText(res::kStatus1, "Input File Has Changed");
 }
 
@@ -123,7 +124,7 @@ bool CRestrictionCommands::RefreshFiles() {
         return false;
     }
     restrictions.Saved();
-    form.Enable(res::kSaveButton, false);
+    ShowCommandStates(form, {restrictions.PendingChange(), logView.ViewingLog()});
     // Saved, but the files could not be opened again: the status line says so.
     form.SetText(res::kStatus1, hosts.InputOpen() ? "Input File Is Open" : "Input File Is Closed");
     return true;

@@ -1,5 +1,6 @@
 #include "protect/CLogView.h"
 
+#include "hosts/CommandStates.h"
 #include "platform/NewFile.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -46,11 +47,7 @@ void CLogView::OnViewLogFile() {
         restrictions.DropPendingChange();
     }
     viewingLog = true;
-    form.Enable(res::kAddButton, false);
-    form.Enable(res::kRemoveButton, false);
-    form.Enable(res::kSaveButton, true);
-    form.SetText(res::kViewLogButton, "Close Log File");
-    form.SetText(res::kSaveButton, "Save Decrypted Log File");
+    ShowCommandStates(form, {restrictions.PendingChange(), viewingLog});
     hosts.CloseFiles();
     list.Clear();
     // A log line has no address in front: find and type-ahead look at all of it.
@@ -73,13 +70,7 @@ void CLogView::OnViewLogFile() {
 void CLogView::CloseLogView() {
     log.Close();
     viewingLog = false;
-    form.SetText(res::kViewLogButton, "&View Log File");
-    form.SetText(res::kSaveButton, "&Save Changes And Refresh Files");
-    form.Enable(res::kAddButton, true);
-    form.Enable(res::kRemoveButton, true);
-    if (!restrictions.PendingChange()) {
-        form.Enable(res::kSaveButton, false);
-    }
+    ShowCommandStates(form, {restrictions.PendingChange(), viewingLog});
     list.Clear();
     list.SetSearchPart(SearchPart::SiteName);
     // A log this run could not use stays as it is. The log comes first, so a normalisation
