@@ -17,7 +17,7 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       restrictionList(*Controls().List(res::kRestrictionList)),
       settings(platform.Profile()),
       log(platform.Files(), toolkit),
-      scrambler(platform.Files(), toolkit, log.logPath, log.scrambledLogPath),
+      scrambler(platform.Files(), toolkit, log.LogPath(), log.ScrambledLogPath()),
       hostsFile(platform.Files(), toolkit, Controls(), restrictionList, settings, log),
       passwords(toolkit, settings, log, platform.Passwords()),
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords,
@@ -61,7 +61,7 @@ bool CQuorvexView::OnInitialUpdate() {
     passwords.unlocked = false;
     restrictions.DropPendingChange();
     logView.viewingLog = false;
-    log.logOpen = false;
+    log.Close();
     passwords.passwordSet = false;
     std::string why;
     if (!platform.Files().CheckPrivateFolder(why)) {

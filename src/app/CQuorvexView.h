@@ -52,7 +52,7 @@ public:
     ListModel& restrictionList;
     std::string startTime;
     CProfileFile settings;
-    CActivityLog log;  // logFile, logPath, scrambledLogPath, logOpen
+    CActivityLog log;
     CFileScrambler scrambler;
     CHostsFile hostsFile;
     CPasswordGate passwords;  // passwordSet, unlocked

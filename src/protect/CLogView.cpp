@@ -34,9 +34,9 @@ void CLogView::OnViewLogFile() {
         return;
     }
     // The log is read in its own open, held while it is shown; without it nothing changes.
-    logWasOpen = log.logOpen;
+    logWasOpen = log.IsOpen();
     log.Close();
-    if (!log.logFile.Open(files, log.logPath, {OpenMode::ReadExisting, true, false, false})) {
+    if (!log.OpenForReading()) {
         if (logWasOpen) {
             log.OpenLogFile();
         }
@@ -54,13 +54,13 @@ void CLogView::OnViewLogFile() {
     list.SetSearchPart(SearchPart::WholeLine);
     std::string line;
     list.BeginBatch();
-    while (log.logFile.ReadLine(line)) {
+    while (log.ReadLine(line)) {
         if (!line.empty()) {
             list.Append(line);
         }
     }
     list.EndBatch();
-    if (log.logFile.ReadFailed()) {
+    if (log.ReadFailed()) {
         // Part of the log is no copy of it: back to the restrictions.
         ui.MessageBox("Unable to open log file for viewing", "", kMbOk);
         CloseLogView();

@@ -32,12 +32,12 @@ TEST_F(Startup, FirstRunOnACleanMachine) {
     EXPECT_EQ(Shown(), (Lines{"dialog 143", "main window shown"}));
     EXPECT_EQ(ui.mainCaption, "Quorvex - Quorvex");
     EXPECT_TRUE(ui.mainVisible);
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
     EXPECT_TRUE(View().passwords.unlocked);
     EXPECT_FALSE(View().passwords.passwordSet);  // as read at start-up
     EXPECT_EQ(View().startTime, "3/7/2003 - 9:5");
-    EXPECT_EQ(View().log.logPath, "C:\\Windows\\System32\\Quorvexlog.log");
-    EXPECT_EQ(View().log.scrambledLogPath, "C:\\Windows\\System32\\Quorvexlog.cpt");
+    EXPECT_EQ(View().log.LogPath(), "C:\\Windows\\System32\\Quorvexlog.log");
+    EXPECT_EQ(View().log.ScrambledLogPath(), "C:\\Windows\\System32\\Quorvexlog.cpt");
     EXPECT_FALSE(Enabled(res::kSaveButton));
     EXPECT_TRUE(registry);
     // The form's link leads to the web site; a click goes to the desktop's shell.

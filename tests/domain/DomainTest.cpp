@@ -13,6 +13,7 @@
 
 #include "domain/HostsDocument.h"
 #include "domain/LineStore.h"
+#include "domain/LogStore.h"
 #include "domain/RestrictionList.h"
 #include "domain/SameStepsCase.h"
 #include "platform/Platform.h"
@@ -223,6 +224,60 @@ TEST_F(Domain, RestrictionListAddsRemovesAndKeepsThePendingChange) {
     EXPECT_TRUE(list.PendingChange());
     list.DropChange();
     EXPECT_FALSE(list.PendingChange());
+}
+
+// The log store: made with its header where none is, appended to exactly as given, never
+// written while closed, read back line by line, and replaced by a new one in one step.
+TEST_F(Domain, LogStoreAppendsReadsAndStartsAnew) {
+    const std::string prefix = "C:\\Windows\\System32\\Quorvex";
+    std::filesystem::create_directories(Real(prefix + "log.log").parent_path());
+    LogStore log(platform->Files());
+    log.SetPathPrefix(prefix);
+    EXPECT_EQ(log.PlainPath(), prefix + "log.log");
+    EXPECT_EQ(log.ScrambledPath(), prefix + "log.cpt");
+    EXPECT_EQ(log.Append("dropped\n"), LogStore::Appending::NotOpen);
+    ASSERT_FALSE(log.OpenForAppending().Failed());
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(log.Append("User added \"a.example\" to restrictions\n"),
+              LogStore::Appending::Written);
+    log.Close();
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.Append("dropped too\n"), LogStore::Appending::NotOpen);
+    const std::string written =
+        PlatformText("Quorvex Log Created\n\nUser added \"a.example\" to restrictions\n");
+    EXPECT_EQ(ReadSystem(log.PlainPath()), written);
+
+    // Opening again keeps what is there.
+    ASSERT_FALSE(log.OpenForAppending().Failed());
+    EXPECT_EQ(log.Append("User removed a restriction\n"), LogStore::Appending::Written);
+    log.Close();
+    ASSERT_TRUE(log.OpenForReading());
+    EXPECT_FALSE(log.IsOpen());  // open for reading, not for appending
+    Lines read;
+    std::string line;
+    while (log.ReadLine(line)) {
+        read.push_back(line);
+    }
+    EXPECT_FALSE(log.ReadFailed());
+    EXPECT_EQ(read, (Lines{"Quorvex Log Created", "", "User added \"a.example\" to restrictions",
+                           "User removed a restriction"}));
+    log.Close();
+
+    EXPECT_TRUE(log.ReplaceWithNewLog());
+    EXPECT_EQ(ReadSystem(log.PlainPath()), PlatformText("Quorvex Log Created\n\n"));
+}
+
+// A log that cannot be made or opened (a folder is in its place) says which open failed,
+// with the system's reason.
+TEST_F(Domain, LogStoreOpenFailureCarriesTheCall) {
+    LogStore log(platform->Files());
+    log.SetPathPrefix("C:\\Windows\\System32\\Quorvex");
+    std::filesystem::create_directories(Real(log.PlainPath()));
+    FileFailure failure = log.OpenForAppending();
+    EXPECT_EQ(failure.call, "open");
+    EXPECT_EQ(failure.path, log.PlainPath());
+    EXPECT_NE(failure.reason.code, 0);
+    EXPECT_FALSE(log.IsOpen());
 }
 
 }  // namespace

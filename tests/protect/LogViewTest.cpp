@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(Enabled(res::kAddButton));
         EXPECT_TRUE(Enabled(res::kRemoveButton));
         EXPECT_EQ(Enabled(res::kSaveButton), saveEnabled);
-        EXPECT_TRUE(View().log.logOpen);
+        EXPECT_TRUE(View().log.IsOpen());
     }
     void ExpectLogMode() {
         EXPECT_TRUE(View().logView.viewingLog);
@@ -61,7 +61,7 @@ protected:
         EXPECT_FALSE(Enabled(res::kRemoveButton));
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_TRUE(Enabled(res::kViewLogButton));
-        EXPECT_FALSE(View().log.logOpen);
+        EXPECT_FALSE(View().log.IsOpen());
     }
     const std::string kPending =
         Message(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
@@ -206,7 +206,7 @@ TEST_F(LogView, LogThatCannotBeOpenedForViewing) {
     EXPECT_EQ(Shown(), Lines{Message("Unable to open log file for viewing")});
     ExpectNormalMode(false);
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
 }
 
 TEST_F(LogView, LogThatCannotBeReadForViewingLeavesTheMode) {
@@ -280,7 +280,7 @@ TEST_P(LogReset, SaysWhatHappenedToTheLog) {
     f.failWritesTo.clear();
     f.failCommitTo.clear();
     f.failIdentify.clear();
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
     View().log.WriteLogLine("after\n");
     View().log.Close();
     EXPECT_EQ(ReadSystem(kLog),
