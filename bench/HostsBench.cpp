@@ -161,16 +161,8 @@ Results RunProgram(const fs::path& root, size_t lines) {
     std::vector<double> replaces;
     for (int i = 0; i < 3; ++i) {
         auto start = std::chrono::steady_clock::now();
-        qv::TextFile& out = view.hostsFile.outputFile;
-        for (size_t k = 0; k < list.Count(); ++k) {
-            out.Write(list.Line(k));
-            out.Write("\n");
-        }
-        for (const std::string& hidden : view.hostsFile.HiddenLines()) {
-            out.Write(hidden);
-            out.Write("\n");
-        }
-        out.Flush();
+        qv::ListModelLines lines(list);
+        view.hostsFile.WriteList(lines);
         auto written = std::chrono::steady_clock::now();
         view.restrictions.RefreshFiles();
         auto done = std::chrono::steady_clock::now();

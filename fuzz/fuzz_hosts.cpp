@@ -14,7 +14,7 @@
 #include "framework/ControlSet.h"
 #include "framework/MessageBoxes.h"
 #include "hosts/CHostsFile.h"
-#include "hosts/HostsLine.h"
+#include "domain/HostsLine.h"
 #include "platform/TextFile.h"
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"

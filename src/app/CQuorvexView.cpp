@@ -1,5 +1,6 @@
 #include "app/CQuorvexView.h"
 
+#include "hosts/CommandStates.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
@@ -16,7 +17,7 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       restrictionList(*Controls().List(res::kRestrictionList)),
       settings(platform.Profile()),
       log(platform.Files(), toolkit),
-      scrambler(platform.Files(), toolkit, log.logPath, log.scrambledLogPath),
+      scrambler(platform.Files(), toolkit, log.LogPath(), log.ScrambledLogPath()),
       hostsFile(platform.Files(), toolkit, Controls(), restrictionList, settings, log),
       passwords(toolkit, settings, log, platform.Passwords()),
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords,
@@ -58,9 +59,9 @@ bool CQuorvexView::OnInitialUpdate() {
         disclaimer.DoModal();
     }
     passwords.unlocked = false;
-    restrictions.pendingChange = false;
+    restrictions.DropPendingChange();
     logView.viewingLog = false;
-    log.logOpen = false;
+    log.Close();
     passwords.passwordSet = false;
     std::string why;
     if (!platform.Files().CheckPrivateFolder(why)) {
@@ -125,7 +126,7 @@ bool CQuorvexView::OnInitialUpdate() {
             log.WriteLogLine(StartBanner(startTime));
         }
     }
-    Controls().Enable(res::kSaveButton, false);
+    ShowCommandStates(Controls(), {restrictions.PendingChange(), logView.viewingLog});
     // Someone who just failed the password gets nothing done to the hosts file, and neither
     // does a program that is ending (a signal).
     if (!refused && !UI().QuitRequested()) {
@@ -215,14 +216,14 @@ bool CQuorvexView::HasCommand(int id) const {
 
 bool CQuorvexView::CanClose() {
     // A quit posted by a signal or after a refused password ends the program as it is.
-    if (UI().QuitRequested() || !restrictions.pendingChange) {
+    if (UI().QuitRequested() || !restrictions.PendingChange()) {
         return true;
     }
     switch (UI().MessageBox(kSaveBeforeClosing, "Info", kMbYesNoCancel | kMbIconQuestion)) {
         case kIdYes:
             restrictions.OnSaveAndRefresh();
             // A save that did not happen (it failed, or was refused) keeps the window open.
-            return !restrictions.pendingChange;
+            return !restrictions.PendingChange();
         case kIdNo:
             return true;
         default:

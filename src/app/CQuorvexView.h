@@ -52,13 +52,13 @@ public:
     ListModel& restrictionList;
     std::string startTime;
     CProfileFile settings;
-    CActivityLog log;  // logFile, logPath, scrambledLogPath, logOpen
+    CActivityLog log;
     CFileScrambler scrambler;
-    CHostsFile hostsFile;               // inputFile, outputFile
-    CPasswordGate passwords;            // passwordSet, unlocked
-    CRestrictionCommands restrictions;  // pendingChange
-    CLogView logView;                   // viewingLog
-    CListFind finder;                   // lastFindText
+    CHostsFile hostsFile;
+    CPasswordGate passwords;  // passwordSet, unlocked
+    CRestrictionCommands restrictions;
+    CLogView logView;  // viewingLog
+    CListFind finder;  // lastFindText
 
 private:
     // This run unscrambled the settings file or the log (or found it plain): the teardown

@@ -1,38 +1,31 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "domain/HostsDocument.h"
+#include "domain/LineStore.h"
 #include "framework/ControlSet.h"
 #include "framework/ListModel.h"
 #include "framework/MessageBoxes.h"
-#include "platform/TextFile.h"
 #include "protect/CActivityLog.h"
 #include "settings/CProfileFile.h"
 
 namespace qv {
 
-inline constexpr const char* kHostsPath = "C:\\WINDOWS\\system32\\drivers\\etc\\hosts";
-inline constexpr const char* kSwapPath = "C:\\WINDOWS\\system32\\drivers\\etc\\hosts.swp";
-// The hosts file as it was before a normalisation, kept beside it: the first copy under
-// this name, later ones under this name and ".1", ".2", ...
-inline constexpr const char* kHostsFolder = "C:\\WINDOWS\\system32\\drivers\\etc\\";
-inline constexpr const char* kOriginalHostsName = "hosts.before-quorvex";
-inline constexpr const char* kOriginalHostsPath =
-    "C:\\WINDOWS\\system32\\drivers\\etc\\hosts.before-quorvex";
-// Beyond this many numbered copies something is wrong: the normalisation stops instead.
-inline constexpr int kMostOriginalCopies = 9999;
-
-// The machine's hosts file and the swap file every new version is written through. While the
-// program runs both are held open without sharing: the hosts file for reading, the swap file
-// (empty) for writing.
+// The window's side of the hosts file: runs the steps of the hosts document and turns what
+// they found into the system's message boxes and status labels.
 class CHostsFile {
 public:
     CHostsFile(FileSystem& files, MessageBoxes& messages, ControlSet& form, ListModel& list,
                CProfileFile& settings, CActivityLog& log)
-        : files(files), messages(messages), form(form), list(list), settings(settings), log(log) {}
+        : document(files),
+          messages(messages),
+          form(form),
+          list(list),
+          settings(settings),
+          log(log) {}
 
     bool OpenFiles();
     // Normalises, then fills the list, leaving out hidden entries.
@@ -46,47 +39,41 @@ public:
     // the hosts file untouched, when the swap file could not be written or replaced.
     bool ReplaceHostsFile();
     void CloseFiles();
+    // The swap file alone is closed; the next save makes a new one.
+    void CloseSwapFile() { document.CloseSwap(); }
     // At the end of the run: closes both files and removes the swap file this run made when
     // it is still empty, so none is left beside the hosts file. One that holds data is kept.
     void CloseAtExit();
 
+    bool InputOpen() const { return document.InputOpen(); }
+    bool SwapOpen() const { return document.SwapOpen(); }
     // The list holds the whole hosts file: the last load read it to its end without an error
     // (or a save wrote it). Until then no save may write.
-    bool Loaded() const { return loaded; }
+    bool Loaded() const { return document.Loaded(); }
     // Another program changed or replaced the hosts file since it was loaded or saved.
-    bool ChangedSinceLoad();
+    bool ChangedSinceLoad() { return document.ChangedSinceLoad(); }
+    // Writes the list into the swap file for the next ReplaceHostsFile, with the hidden lines
+    // after it.
+    void WriteList(const LineStore& lines) { document.WriteList(lines); }
 
     // Lines of the file that the fill left out as hidden, as read, in file order. A save
     // writes them back after the list's lines, so hiding an entry never deletes it.
-    const std::vector<std::string>& HiddenLines() const { return hiddenLines; }
-
-    TextFile inputFile;
-    TextFile outputFile;
+    const std::vector<std::string>& HiddenLines() const { return document.HiddenLines(); }
 
 private:
     // The lower-case names of the settings sections whose Hidden reads true.
     std::unordered_set<std::string> HiddenSections();
     // A read of the hosts file failed: nothing read may be used.
     void ReadFailed();
-    // Keeps the hosts file as it is now before a normalisation, under the first free name of
-    // kOriginalHostsName, then ".1", ".2", ...: nothing there is ever written over. The name
-    // kept; none when no copy could be written.
-    std::optional<std::string> KeepOriginal();
-    // Remembers which file the list stands for, with the fingerprint of its content.
-    void RememberLoaded(uint64_t digest);
+    // The boxes and status labels of an open of both files; true when both are open.
+    bool ShowOpened(const HostsDocument::OpenResult& opened);
 
-    FileSystem& files;
+    HostsDocument document;
     MessageBoxes& messages;
     ControlSet& form;
     ListModel& list;
     CProfileFile& settings;
     CActivityLog& log;
-    std::vector<std::string> hiddenLines;
-    bool loaded = false;
-    // This run made the swap file (an earlier run's is not ours to remove).
-    bool swapMade = false;
-    FileIdentity loadedIdentity;
-    uint64_t loadedDigest = 0;
 };
 
 inline constexpr const char* kHostsUnreadable = "Unable to read the host file.";

@@ -1,9 +1,8 @@
 #include "hosts/CRestrictionCommands.h"
 
-#include <unordered_set>
-
+#include "domain/HostsLine.h"
+#include "hosts/CommandStates.h"
 #include "hosts/HostNameInput.h"
-#include "hosts/HostsLine.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
 #include "platform/Text.h"
@@ -40,9 +39,8 @@ std::string InformationSectionName(const std::string& url) {
 }
 
 void CRestrictionCommands::MarkChanged() {
-    form.Enable(res::kSaveButton, true);
+    ShowCommandStates(form, {restrictions.PendingChange(), logView.ViewingLog()});
     form.SetText(res::kStatus1, "Input File Has Changed");
-    pendingChange = true;
 }
 
 void CRestrictionCommands::OnAddRestriction() {
@@ -52,18 +50,14 @@ void CRestrictionCommands::OnAddRestriction() {
         return;
     }
     const std::string& url = dialog.url;
-    std::string line = ToLowerAscii(dialog.ipAddress + " " + url);
-    // The same entry with other blanks between its fields is the same restriction.
-    for (size_t i = 0; i < list.Count(); ++i) {
-        if (SameHostsEntry(list.Line(i), line)) {
-            ui.MessageBox(url + " already exists in the list.", "", kMbOk);
-            return;
-        }
+    const bool firstChange = !restrictions.PendingChange();
+    if (restrictions.Add(dialog.ipAddress, url) == RestrictionList::Adding::AlreadyListed) {
+        ui.MessageBox(url + " already exists in the list.", "", kMbOk);
+        return;
     }
-    list.Append(line);
     // The new line is shown: selected, and so scrolled into view by the list.
     list.Select(static_cast<int>(list.Count() - 1));
-    if (!pendingChange) {
+    if (firstChange) {
         MarkChanged();
     }
     if (!settings.SectionExists(url.c_str()) &&
@@ -89,8 +83,9 @@ void CRestrictionCommands::OnRemoveRestriction() {
             kIdYes) {
         return;
     }
-    list.Delete(static_cast<size_t>(selected));
-    if (!pendingChange) {
+    const bool firstChange = !restrictions.PendingChange();
+    restrictions.Remove(static_cast<size_t>(selected));
+    if (firstChange) {
         MarkChanged();
     }
     log.WriteLogLine("User removed a restriction\n");
@@ -106,48 +101,17 @@ void CRestrictionCommands::OnSaveAndRefresh() {
         ui.MessageBox(kHostsUnreadable, "", kMbOk);
         return;
     }
-    TextFile& out = hosts.outputFile;
     // A swap file that could not be made before may be made now; OpenFiles says why not.
-    if (!out.IsOpen() && !hosts.OpenFiles()) {
+    if (!hosts.SwapOpen() && !hosts.OpenFiles()) {
         return;
     }
     if (hosts.ChangedSinceLoad() &&
         ui.MessageBox(kHostsChangedQuestion, "Info", kMbYesNo | kMbIconQuestion) != kIdYes) {
         return;
     }
-    for (size_t i = 0; i < list.Count(); ++i) {
-        out.Write(list.Line(i));
-        out.Write("\n");
-    }
-    WriteHiddenLines(out);
+    hosts.WriteList(restrictions.Lines());
     if (RefreshFiles()) {
         log.WriteLogLine("User refreshed files\n");
-    }
-}
-
-void CRestrictionCommands::WriteHiddenLines(TextFile& out) {
-    const std::vector<std::string>& hidden = hosts.HiddenLines();
-    if (hidden.empty()) {
-        return;
-    }
-    // A hidden line that was added again is in the list: it is written once, from there.
-    // Lines compare in normal form, whatever blanks separate their fields.
-    std::unordered_set<std::string> lowered;
-    for (const std::string& line : hidden) {
-        lowered.insert(FormatHostsLine(ToLowerAscii(line)));
-    }
-    std::unordered_set<std::string> listed;
-    for (size_t i = 0; i < list.Count(); ++i) {
-        std::string line = FormatHostsLine(list.Line(i));
-        if (lowered.count(line) != 0) {
-            listed.insert(std::move(line));
-        }
-    }
-    for (const std::string& line : hidden) {
-        if (listed.count(FormatHostsLine(ToLowerAscii(line))) == 0) {
-            out.Write(line);
-            out.Write("\n");
-        }
     }
 }
 
@@ -159,11 +123,10 @@ bool CRestrictionCommands::RefreshFiles() {
         form.SetText(res::kStatus1, status);
         return false;
     }
-    pendingChange = false;
-    form.Enable(res::kSaveButton, false);
+    restrictions.Saved();
+    ShowCommandStates(form, {restrictions.PendingChange(), logView.ViewingLog()});
     // Saved, but the files could not be opened again: the status line says so.
-    form.SetText(res::kStatus1,
-                 hosts.inputFile.IsOpen() ? "Input File Is Open" : "Input File Is Closed");
+    form.SetText(res::kStatus1, hosts.InputOpen() ? "Input File Is Open" : "Input File Is Closed");
     return true;
 }
 

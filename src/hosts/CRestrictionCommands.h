@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "domain/RestrictionList.h"
 #include "framework/ControlSet.h"
 #include "framework/ListModel.h"
 #include "framework/Toolkit.h"
 #include "hosts/CHostsFile.h"
 #include "hosts/CommandHooks.h"
+#include "hosts/ListModelLines.h"
 #include "protect/CActivityLog.h"
 #include "settings/CProfileFile.h"
 #include "settings/SettingsKeys.h"
@@ -27,7 +29,9 @@ public:
           hosts(hosts),
           log(log),
           gate(gate),
-          logView(logView) {}
+          logView(logView),
+          shownLines(list),
+          restrictions(shownLines) {}
 
     void OnAddRestriction();
     void OnRemoveRestriction();
@@ -36,13 +40,14 @@ public:
     bool RefreshFiles();
     void OnRestrictionDblClk();
 
-    bool pendingChange = false;
+    // A change of the list waits for a save.
+    bool PendingChange() const { return restrictions.PendingChange(); }
+    // The change is dropped unsaved: the list is about to be filled anew.
+    void DropPendingChange() { restrictions.DropChange(); }
 
 private:
     // The first change after a load or a save: Save enabled, the status line says so.
     void MarkChanged();
-    // Lines the fill left out as hidden, except those the list holds again.
-    void WriteHiddenLines(TextFile& out);
     // Says so when a settings write failed.
     void StoreSetting(int written);
 
@@ -54,6 +59,8 @@ private:
     CActivityLog& log;
     CommandGate& gate;
     LogViewState& logView;
+    ListModelLines shownLines;
+    RestrictionList restrictions;
 };
 
 inline constexpr const char* kHostsChangedQuestion =

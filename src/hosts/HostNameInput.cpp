@@ -1,6 +1,6 @@
 #include "hosts/HostNameInput.h"
 
-#include "hosts/HostsLine.h"
+#include "domain/HostsLine.h"
 #include "platform/HostNames.h"
 #include "platform/Text.h"
 

@@ -1,5 +1,6 @@
 #include "protect/CLogView.h"
 
+#include "hosts/CommandStates.h"
 #include "platform/NewFile.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -12,12 +13,12 @@ void CLogView::OnViewLogFile() {
     // "No" drops the pending change, but only once the log is really shown: until then the
     // list still shows the change, and it stays pending (Save, the close question).
     bool discard = false;
-    if (restrictions.pendingChange) {
+    if (restrictions.PendingChange()) {
         int answer =
             ui.MessageBox(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
         if (answer == kIdYes) {
             restrictions.OnSaveAndRefresh();
-            if (restrictions.pendingChange) {
+            if (restrictions.PendingChange()) {
                 // Not saved: the list, its change and the Save button stay as they were.
                 return;
             }
@@ -33,9 +34,9 @@ void CLogView::OnViewLogFile() {
         return;
     }
     // The log is read in its own open, held while it is shown; without it nothing changes.
-    logWasOpen = log.logOpen;
+    logWasOpen = log.IsOpen();
     log.Close();
-    if (!log.logFile.Open(files, log.logPath, {OpenMode::ReadExisting, true, false, false})) {
+    if (!log.OpenForReading()) {
         if (logWasOpen) {
             log.OpenLogFile();
         }
@@ -43,27 +44,23 @@ void CLogView::OnViewLogFile() {
         return;
     }
     if (discard) {
-        restrictions.pendingChange = false;
+        restrictions.DropPendingChange();
     }
     viewingLog = true;
-    form.Enable(res::kAddButton, false);
-    form.Enable(res::kRemoveButton, false);
-    form.Enable(res::kSaveButton, true);
-    form.SetText(res::kViewLogButton, "Close Log File");
-    form.SetText(res::kSaveButton, "Save Decrypted Log File");
+    ShowCommandStates(form, {restrictions.PendingChange(), viewingLog});
     hosts.CloseFiles();
     list.Clear();
     // A log line has no address in front: find and type-ahead look at all of it.
     list.SetSearchPart(SearchPart::WholeLine);
     std::string line;
     list.BeginBatch();
-    while (log.logFile.ReadLine(line)) {
+    while (log.ReadLine(line)) {
         if (!line.empty()) {
             list.Append(line);
         }
     }
     list.EndBatch();
-    if (log.logFile.ReadFailed()) {
+    if (log.ReadFailed()) {
         // Part of the log is no copy of it: back to the restrictions.
         ui.MessageBox("Unable to open log file for viewing", "", kMbOk);
         CloseLogView();
@@ -73,13 +70,7 @@ void CLogView::OnViewLogFile() {
 void CLogView::CloseLogView() {
     log.Close();
     viewingLog = false;
-    form.SetText(res::kViewLogButton, "&View Log File");
-    form.SetText(res::kSaveButton, "&Save Changes And Refresh Files");
-    form.Enable(res::kAddButton, true);
-    form.Enable(res::kRemoveButton, true);
-    if (!restrictions.pendingChange) {
-        form.Enable(res::kSaveButton, false);
-    }
+    ShowCommandStates(form, {restrictions.PendingChange(), viewingLog});
     list.Clear();
     list.SetSearchPart(SearchPart::SiteName);
     // A log this run could not use stays as it is. The log comes first, so a normalisation

@@ -271,7 +271,7 @@ TEST_F(StartupFaults, LogThatCannotBeUnscrambledKeepsItsHistory) {
     testPlatform.faulty.failReads.insert(kLogCpt);
     Start();
     EXPECT_EQ(Shown(), (Lines{Message(kLogUnreadable), "main window shown"}));
-    EXPECT_FALSE(View().log.logOpen);
+    EXPECT_FALSE(View().log.IsOpen());
     Stop();
     EXPECT_EQ(ReadSystem(kLogCpt), history);
     EXPECT_FALSE(ExistsSystem(kLog));
@@ -305,7 +305,7 @@ TEST_F(StartupFaults, SecondCopyDuringTheFirstCopysDisclaimerEndsAtOnce) {
     EXPECT_FALSE(otherStarted);
     EXPECT_EQ(otherActivations, 1);
     EXPECT_FALSE(before.empty());
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
 }
 
 #ifndef _WIN32

@@ -32,12 +32,12 @@ TEST_F(Startup, FirstRunOnACleanMachine) {
     EXPECT_EQ(Shown(), (Lines{"dialog 143", "main window shown"}));
     EXPECT_EQ(ui.mainCaption, "Quorvex - Quorvex");
     EXPECT_TRUE(ui.mainVisible);
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
     EXPECT_TRUE(View().passwords.unlocked);
     EXPECT_FALSE(View().passwords.passwordSet);  // as read at start-up
     EXPECT_EQ(View().startTime, "3/7/2003 - 9:5");
-    EXPECT_EQ(View().log.logPath, "C:\\Windows\\System32\\Quorvexlog.log");
-    EXPECT_EQ(View().log.scrambledLogPath, "C:\\Windows\\System32\\Quorvexlog.cpt");
+    EXPECT_EQ(View().log.LogPath(), "C:\\Windows\\System32\\Quorvexlog.log");
+    EXPECT_EQ(View().log.ScrambledLogPath(), "C:\\Windows\\System32\\Quorvexlog.cpt");
     EXPECT_FALSE(Enabled(res::kSaveButton));
     EXPECT_TRUE(registry);
     // The form's link leads to the web site; a click goes to the desktop's shell.
@@ -171,7 +171,7 @@ protected:
         View().passwords.unlocked = true;
         View().restrictionList.Select(0);
         View().Click(res::kRemoveButton);
-        ASSERT_TRUE(View().restrictions.pendingChange);
+        ASSERT_TRUE(View().restrictions.PendingChange());
         Shown();
     }
     void Close(bool closeBox) {
@@ -197,7 +197,7 @@ TEST_P(CloseWithAChange, AsksWhetherToSaveFirst) {
     EXPECT_EQ(Shown(), expected);
     EXPECT_EQ(ui.mainVisible, !c.closes);
     EXPECT_EQ(Hosts(), c.saved ? Text("0.0.0.0 b.example\n") : std::string(kBefore));
-    EXPECT_EQ(View().restrictions.pendingChange, !c.saved);
+    EXPECT_EQ(View().restrictions.PendingChange(), !c.saved);
     EXPECT_EQ(Enabled(res::kSaveButton), !c.saved);
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 b.example"});
 }
@@ -223,7 +223,7 @@ TEST_F(CloseWithAChange, SaveThatFailsKeepsTheWindowOpen) {
         EXPECT_EQ(Shown(),
                   (Lines{question, Message("Unable to replace host file. (ReplaceHostsFile())")}));
         EXPECT_TRUE(ui.mainVisible);
-        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_EQ(Hosts(), kBefore);
     }

@@ -65,7 +65,7 @@ TEST_P(HostsReadError, NothingIsListedAndNothingIsWritten) {
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(kHostsUnreadable)}));
     EXPECT_EQ(Hosts(), c.content);
-    EXPECT_TRUE(View().restrictions.pendingChange);
+    EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_EQ(testPlatform.faulty.replaceCalls, 0);
 }
 
@@ -113,7 +113,7 @@ TEST_F(HostsFaults, SavedButNotReopened) {
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{Message("Unable to open input host file. (OpenFiles())")});
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Closed");
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     testPlatform.faulty.onOpen = nullptr;
     EXPECT_EQ(Hosts(), Text("0.0.0.0 a.example\n0.0.0.0 new.example\n"));
 }
@@ -126,7 +126,7 @@ TEST_F(HostsFaults, ReplaceThatCannotBeSyncedIsSaidButCountsAsSaved) {
     testPlatform.faulty.replaceNotDurable = true;
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{Message(kHostsNotDurable, "Info", 0x30)});
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
     EXPECT_EQ(Hosts(), Text("0.0.0.0 a.example\n0.0.0.0 new.example\n"));
 }
@@ -258,7 +258,7 @@ TEST_P(HostsChangedElsewhere, NoKeepsTheirVersionAndTheChangePending) {
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{Message(kHostsChangedQuestion, "Info", kMbYesNo | kMbIconQuestion)});
     EXPECT_EQ(test::ReadBytes(Real(kHostsPath)), theirs);
-    EXPECT_TRUE(View().restrictions.pendingChange);
+    EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_TRUE(Enabled(res::kSaveButton));
 }
 
@@ -267,7 +267,7 @@ TEST_P(HostsChangedElsewhere, YesReplacesItAndTheNextSaveDoesNotAsk) {
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{Message(kHostsChangedQuestion, "Info", kMbYesNo | kMbIconQuestion)});
     EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 new.example\n");
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     Add("newer.example");
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{"dialog 131"});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/CRestrictionCommands.h"
-#include "hosts/HostsLine.h"
+#include "domain/HostsLine.h"
 
 namespace qv {
 namespace {

@@ -52,7 +52,7 @@ TEST_F(Restrictions, StartUpStates) {
     EXPECT_TRUE(Enabled(res::kViewLogButton));
     EXPECT_EQ(Label(res::kSaveButton), "&Save Changes And Refresh Files");
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
 }
 
 TEST_F(Restrictions, AddAppendsInLowerCaseAndStoresTheDescriptionUnderTheUrlAsTyped) {
@@ -61,7 +61,7 @@ TEST_F(Restrictions, AddAppendsInLowerCaseAndStoresTheDescriptionUnderTheUrlAsTy
               (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example", "0.0.0.0 tracker.example"}));
     EXPECT_TRUE(Enabled(res::kSaveButton));
     EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
-    EXPECT_TRUE(View().restrictions.pendingChange);
+    EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_EQ(Setting("Tracker.Example", "Desc"), "first line~~second line");
     EXPECT_NE(ReadSystem(kIni).find("[Tracker.Example]"), std::string::npos);
     EXPECT_EQ(Shown(), Lines{"dialog 131"});
@@ -197,7 +197,7 @@ TEST_F(Restrictions, AddRefusesTheComputersOwnNames) {
         EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
         EXPECT_EQ(Setting(name.c_str(), "Desc"), "<none>");
     }
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
 }
 
 // Removing the line that lets the computer reach itself asks first; No (the default) keeps it.
@@ -209,14 +209,14 @@ TEST_F(Restrictions, RemovingTheLoopbackLineAsksFirst) {
     View().Click(res::kRemoveButton);
     EXPECT_EQ(Shown(), Lines{question});
     EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     EXPECT_EQ(LogText().find("User removed"), std::string::npos);
 
     ui.Answer(kIdYes);
     View().Click(res::kRemoveButton);
     EXPECT_EQ(Shown(), Lines{question});
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 ads.example"});
-    EXPECT_TRUE(View().restrictions.pendingChange);
+    EXPECT_TRUE(View().restrictions.PendingChange());
 
     // Any other line goes without a question.
     View().restrictionList.Select(0);
@@ -251,7 +251,7 @@ TEST_F(Restrictions, SaveWritesTheListAndResetsTheStates) {
     EXPECT_EQ(Hosts(), Text("0.0.0.0 ads.example\n0.0.0.0 new.example\n"));
     EXPECT_FALSE(Enabled(res::kSaveButton));
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     EXPECT_EQ(ReadReleased(kSwapPath), "");
     EXPECT_NE(LogText().find(Text("User removed a restriction\nUser refreshed files\n")),
               std::string::npos);

@@ -36,7 +36,7 @@ protected:
     }
     void ExpectNothingSaved() {
         EXPECT_EQ(Hosts(), kOriginal);
-        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_EQ(Label(res::kStatus1), labelBefore);
         View().log.Close();
@@ -57,7 +57,7 @@ TEST_F(SaveSafety, FailedReplaceKeepsTheHostsFile) {
     View().log.OpenLogFile();
     View().Click(res::kSaveButton);
     EXPECT_EQ(Hosts(), Text("127.0.0.1 localhost\n0.0.0.0 ads.example\n0.0.0.0 new.example\n"));
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
 }
 
 TEST_F(SaveSafety, SwapFileThatCannotBeWrittenCompletelyIsNotUsed) {
@@ -72,7 +72,7 @@ TEST_F(SaveSafety, SwapFileThatCannotBeWrittenCompletelyIsNotUsed) {
 }
 
 TEST_F(SaveSafety, SaveWithoutASwapFileWritesNothing) {
-    View().hostsFile.outputFile.Close();
+    View().hostsFile.CloseSwapFile();
     testPlatform.faulty.failOpen.insert(kSwapPath);
     FailingSave();
     EXPECT_EQ(Shown(), Lines{Message("Unable to open output file.(OpenFiles())")});
@@ -81,11 +81,11 @@ TEST_F(SaveSafety, SaveWithoutASwapFileWritesNothing) {
 }
 
 TEST_F(SaveSafety, SwapFileThatCouldNotBeMadeEarlierIsMadeAtTheSave) {
-    View().hostsFile.outputFile.Close();
+    View().hostsFile.CloseSwapFile();
     View().Click(res::kSaveButton);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Hosts(), Text("127.0.0.1 localhost\n0.0.0.0 ads.example\n0.0.0.0 new.example\n"));
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
 }
 
 TEST_F(SaveSafety, HiddenLinesAreWrittenBackAfterTheList) {

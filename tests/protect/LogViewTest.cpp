@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(Enabled(res::kAddButton));
         EXPECT_TRUE(Enabled(res::kRemoveButton));
         EXPECT_EQ(Enabled(res::kSaveButton), saveEnabled);
-        EXPECT_TRUE(View().log.logOpen);
+        EXPECT_TRUE(View().log.IsOpen());
     }
     void ExpectLogMode() {
         EXPECT_TRUE(View().logView.viewingLog);
@@ -61,7 +61,7 @@ protected:
         EXPECT_FALSE(Enabled(res::kRemoveButton));
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_TRUE(Enabled(res::kViewLogButton));
-        EXPECT_FALSE(View().log.logOpen);
+        EXPECT_FALSE(View().log.IsOpen());
     }
     const std::string kPending =
         Message(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
@@ -79,7 +79,7 @@ TEST_F(LogView, FailedSaveAtTheQuestionStaysInNormalMode) {
     EXPECT_EQ(Shown(),
               (Lines{kPending, Message("Unable to replace host file. (ReplaceHostsFile())")}));
     ExpectNormalMode(true);
-    EXPECT_TRUE(View().restrictions.pendingChange);
+    EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example", "0.0.0.0 c.example"}));
     // The change is saved into the hosts file later, not into a log copy.
@@ -100,8 +100,8 @@ TEST_F(LogView, ShowsTheNonEmptyLinesAndComesBack) {
               (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
                      "User added \"c.example\" to restrictions", "User refreshed files"}));
     // The hosts files are let go while the log is shown.
-    EXPECT_FALSE(View().hostsFile.inputFile.IsOpen());
-    EXPECT_FALSE(View().hostsFile.outputFile.IsOpen());
+    EXPECT_FALSE(View().hostsFile.InputOpen());
+    EXPECT_FALSE(View().hostsFile.SwapOpen());
 
     View().Click(res::kViewLogButton);
     ExpectNormalMode(false);
@@ -114,7 +114,7 @@ TEST_F(LogView, DiscardedChangesAreGoneWhenTheListComesBack) {
     ui.Answer(kIdNo);
     View().Click(res::kViewLogButton);
     ExpectLogMode();
-    EXPECT_FALSE(View().restrictions.pendingChange);
+    EXPECT_FALSE(View().restrictions.PendingChange());
     View().Click(res::kViewLogButton);
     ExpectNormalMode(false);
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
@@ -140,7 +140,7 @@ TEST_F(LogView, NoThenARefusedPasswordKeepsTheChangePending) {
         ui.Expect(res::kPasswordDialog, c.prompt);
         View().Click(res::kViewLogButton);
         EXPECT_FALSE(View().logView.viewingLog);
-        EXPECT_TRUE(View().restrictions.pendingChange);
+        EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
         EXPECT_EQ(ListLines().back(), "0.0.0.0 c.example");
@@ -206,7 +206,7 @@ TEST_F(LogView, LogThatCannotBeOpenedForViewing) {
     EXPECT_EQ(Shown(), Lines{Message("Unable to open log file for viewing")});
     ExpectNormalMode(false);
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
 }
 
 TEST_F(LogView, LogThatCannotBeReadForViewingLeavesTheMode) {
@@ -280,7 +280,7 @@ TEST_P(LogReset, SaysWhatHappenedToTheLog) {
     f.failWritesTo.clear();
     f.failCommitTo.clear();
     f.failIdentify.clear();
-    EXPECT_TRUE(View().log.logOpen);
+    EXPECT_TRUE(View().log.IsOpen());
     View().log.WriteLogLine("after\n");
     View().log.Close();
     EXPECT_EQ(ReadSystem(kLog),

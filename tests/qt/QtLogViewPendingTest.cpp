@@ -83,7 +83,7 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         if (c.accepted) {
             // The log is shown: the change is gone, and comes not back with the list.
             EXPECT_TRUE(program.View()->logView.viewingLog);
-            EXPECT_FALSE(program.View()->restrictions.pendingChange);
+            EXPECT_FALSE(program.View()->restrictions.PendingChange());
             Click(viewLog);
             EXPECT_EQ(program.ListRows(), QStringList{QStringLiteral("0.0.0.0 a.example")});
             EXPECT_FALSE(save->isEnabled());
@@ -93,7 +93,7 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
             EXPECT_FALSE(program.View()->logView.viewingLog);
             EXPECT_EQ(program.ListRows(), (QStringList{QStringLiteral("0.0.0.0 a.example"),
                                                        QStringLiteral("0.0.0.0 b.example")}));
-            EXPECT_TRUE(program.View()->restrictions.pendingChange);
+            EXPECT_TRUE(program.View()->restrictions.PendingChange());
             EXPECT_TRUE(save->isEnabled());
             EXPECT_EQ(status->text(), QStringLiteral("Input File Has Changed"));
         }

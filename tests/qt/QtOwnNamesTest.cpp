@@ -62,7 +62,7 @@ TEST(QtOwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         test::ClickLine(program.List(), 0);
         Click(remove);
         EXPECT_EQ(program.ListRows(), before);
-        EXPECT_FALSE(program.View()->restrictions.pendingChange);
+        EXPECT_FALSE(program.View()->restrictions.PendingChange());
         test::ClickLine(program.List(), 0);
         Click(remove);
         EXPECT_EQ(program.ListRows(), QStringList{QStringLiteral("0.0.0.0 a.example")});

@@ -165,7 +165,7 @@ protected:
         ControlSet& form = View().Controls();
         std::string status1 = form.Text(1013);
         std::string status2 = form.Text(1014);
-        bool held = View().hostsFile.inputFile.IsOpen();
+        bool held = View().hostsFile.InputOpen();
         View().hostsFile.CloseFiles();
         std::string bytes = ReadSystem(path);
         if (held) {

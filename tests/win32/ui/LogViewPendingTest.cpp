@@ -78,7 +78,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         if (c.accepted) {
             // The log is shown: the change is gone, and comes not back with the list.
             EXPECT_TRUE(view.logView.viewingLog);
-            EXPECT_FALSE(view.restrictions.pendingChange);
+            EXPECT_FALSE(view.restrictions.PendingChange());
             ClickButton(program.Form(), res::kViewLogButton);
             EXPECT_EQ(ModelLines(program), std::vector<std::string>{"0.0.0.0 a.example"});
             EXPECT_FALSE(IsWindowEnabled(save));
@@ -88,7 +88,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
             EXPECT_FALSE(view.logView.viewingLog);
             EXPECT_EQ(ModelLines(program),
                       (std::vector<std::string>{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
-            EXPECT_TRUE(view.restrictions.pendingChange);
+            EXPECT_TRUE(view.restrictions.PendingChange());
             EXPECT_TRUE(IsWindowEnabled(save));
             EXPECT_EQ(TextOf(program.Control(res::kStatus1)), "Input File Has Changed");
             program.user.ExpectMessage(kSaveBeforeClosing, IDNO);

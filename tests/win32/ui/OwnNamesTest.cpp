@@ -70,7 +70,7 @@ TEST(Win32OwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         test::ClickListLine(list, 0);
         ClickButton(program.Form(), res::kRemoveButton);
         EXPECT_EQ(ModelLines(program), before);
-        EXPECT_FALSE(program.app->View()->restrictions.pendingChange);
+        EXPECT_FALSE(program.app->View()->restrictions.PendingChange());
         program.user.ExpectMessage(kReachItselfQuestion, IDYES);
         test::ClickListLine(list, 0);
         ClickButton(program.Form(), res::kRemoveButton);

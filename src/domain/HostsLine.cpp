@@ -1,4 +1,4 @@
-#include "hosts/HostsLine.h"
+#include "domain/HostsLine.h"
 
 namespace qv {
 namespace {

@@ -1,0 +1,25 @@
+# Fails when a source of the layer LAYER includes a header its arrows do not allow.
+# Called by the build with LAYER, SOURCES (a list) and STAMP (touched when all is well).
+# The domain uses the standard library, the platform layer's common headers and itself;
+# never the framework, a front end, a toolkit or the system's own API headers.
+set(allowed_quoted "^(domain|platform)/[A-Za-z0-9_]+\\.h$")
+set(refused_angled "^(windows|winbase|windef|winuser|shlobj|bcrypt|Q[A-Za-z]*|Qt[A-Za-z]*/.*|unistd|fcntl|sys/.*)\\.?h?$")
+set(bad "")
+foreach(source ${SOURCES})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line ${lines})
+        if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+            if(NOT CMAKE_MATCH_1 MATCHES "${allowed_quoted}")
+                string(APPEND bad "\n  ${source}: ${line}")
+            endif()
+        elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+            if(CMAKE_MATCH_1 MATCHES "${refused_angled}")
+                string(APPEND bad "\n  ${source}: ${line}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "${LAYER}: includes against the layers' arrows:${bad}")
+endif()
+file(TOUCH ${STAMP})

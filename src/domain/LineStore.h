@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// The lines of a restriction list, wherever they are kept: the list box model of a window,
+// or plain memory for a program without one.
+class LineStore {
+public:
+    virtual ~LineStore() = default;
+    virtual size_t Count() const = 0;
+    virtual std::string_view Line(size_t index) const = 0;
+    // False, with nothing appended, when the store cannot hold the line whole.
+    virtual bool Append(std::string_view line) = 0;
+    virtual void Delete(size_t index) = 0;
+};
+
+// Lines in memory, for the programs without a window.
+class LineVector : public LineStore {
+public:
+    size_t Count() const override { return lines.size(); }
+    std::string_view Line(size_t index) const override { return lines[index]; }
+    bool Append(std::string_view line) override {
+        lines.emplace_back(line);
+        return true;
+    }
+    void Delete(size_t index) override {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+
+private:
+    std::vector<std::string> lines;
+};
+
+}  // namespace qv

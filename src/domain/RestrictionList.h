@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "domain/LineStore.h"
+
+namespace qv {
+
+// The restrictions as the user changes them, and whether a change waits for a save. Nothing
+// here reaches the hosts file: a save writes the lines (HostsDocument::WriteList).
+class RestrictionList {
+public:
+    explicit RestrictionList(LineStore& lines) : lines(lines) {}
+
+    enum class Adding { Added, AlreadyListed };
+    // Appends the entry "ip url" in lower case, unless the list names that entry already
+    // (whatever blanks separate its fields).
+    Adding Add(const std::string& ip, const std::string& url);
+    // Removes the line at `index` (less than the count).
+    void Remove(size_t index);
+
+    bool PendingChange() const { return pendingChange; }
+    // The list and the hosts file are the same again: nothing waits for a save.
+    void Saved() { pendingChange = false; }
+    // The change is dropped unsaved: the list is about to be filled anew.
+    void DropChange() { pendingChange = false; }
+
+    const LineStore& Lines() const { return lines; }
+
+private:
+    LineStore& lines;
+    bool pendingChange = false;
+};
+
+}  // namespace qv

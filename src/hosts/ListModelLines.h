@@ -1,0 +1,23 @@
+#pragma once
+
+#include "domain/LineStore.h"
+#include "framework/ListModel.h"
+
+namespace qv {
+
+// The window's restriction list box model as the lines of the restriction list: the list the
+// user sees is the one the commands change and a save writes.
+class ListModelLines : public LineStore {
+public:
+    explicit ListModelLines(ListModel& list) : list(list) {}
+
+    size_t Count() const override { return list.Count(); }
+    std::string_view Line(size_t index) const override { return list.Line(index); }
+    bool Append(std::string_view line) override { return list.Append(line); }
+    void Delete(size_t index) override { list.Delete(index); }
+
+private:
+    ListModel& list;
+};
+
+}  // namespace qv

@@ -1,0 +1,284 @@
+// The hosts document and the restriction list on their own: no framework, no toolkit, no
+// window. Linked with the domain and platform layers only, over a sandbox of the real
+// platform layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "domain/HostsDocument.h"
+#include "domain/LineStore.h"
+#include "domain/LogStore.h"
+#include "domain/RestrictionList.h"
+#include "domain/SameStepsCase.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+#include "support/TempRoot.h"
+
+namespace qv {
+namespace {
+
+namespace same = test::same_steps;
+using Lines = std::vector<std::string>;
+
+// What ERROR_FILE_NOT_FOUND is on Windows, where no system header is included here.
+#ifdef _WIN32
+constexpr int kNoSuchFile = 2;
+#else
+constexpr int kNoSuchFile = ENOENT;
+#endif
+
+std::string PlatformText(const std::string& text) {
+    std::string out;
+    AppendPlatformText(out, text);
+    return out;
+}
+
+Lines AllLines(const LineStore& store) {
+    Lines lines;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        lines.emplace_back(store.Line(i));
+    }
+    return lines;
+}
+
+class Domain : public ::testing::Test {
+protected:
+    Domain() : platform(CreatePlatform(PathMap::ForRoot(root.String()))) {}
+
+    std::filesystem::path Real(const std::string& systemPath) {
+        return std::filesystem::path(platform->Files().MapPath(systemPath));
+    }
+    void WriteSystem(const std::string& systemPath, const std::string& bytes) {
+        test::WriteBytes(Real(systemPath), bytes);
+    }
+    std::string ReadSystem(const std::string& systemPath) {
+        return test::ReadBytes(Real(systemPath));
+    }
+    // Opens, normalises when needed and reads, as a load does; true when loaded.
+    bool Load(HostsDocument& hosts, LineStore& lines,
+              const std::unordered_set<std::string>& hidden = {}) {
+        if (hosts.Open().outcome != HostsDocument::Opened::Both) {
+            return false;
+        }
+        switch (hosts.CheckForm()) {
+            case HostsDocument::Form::Unreadable:
+                return false;
+            case HostsDocument::Form::NeedsNormalising:
+                if (hosts.WriteNormalised().outcome != HostsDocument::Normalising::Written ||
+                    hosts.Replace().outcome == FileSystem::Replace::Failed) {
+                    return false;
+                }
+                break;
+            case HostsDocument::Form::Normal:
+                break;
+        }
+        return hosts.Read(hidden, [&lines](std::string_view line) { return lines.Append(line); })
+                   .outcome == HostsDocument::Reading::Loaded;
+    }
+
+    test::TempRoot root;
+    std::unique_ptr<Platform> platform;
+};
+
+// The same steps as through the window (tests/hosts/SameStepsTest.cpp), the same bytes.
+TEST_F(Domain, SameStepsAsTheWindowSaveTheSameHostsFile) {
+    WriteSystem(kHostsPath, same::kHostsBefore);
+    HostsDocument hosts(platform->Files());
+    LineVector lines;
+    RestrictionList list(lines);
+    ASSERT_TRUE(Load(hosts, lines, {same::kHiddenName}));
+    EXPECT_EQ(AllLines(lines), same::kListAfterLoad);
+    EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
+    EXPECT_FALSE(list.PendingChange());
+
+    EXPECT_EQ(list.Add("0.0.0.0", same::kAdded[0]), RestrictionList::Adding::Added);
+    EXPECT_EQ(list.Add("0.0.0.0", same::kAdded[1]), RestrictionList::Adding::AlreadyListed);
+    Lines shown = AllLines(lines);
+    auto removed = std::find(shown.begin(), shown.end(), same::kRemoved);
+    ASSERT_NE(removed, shown.end());
+    list.Remove(static_cast<size_t>(removed - shown.begin()));
+    EXPECT_TRUE(list.PendingChange());
+
+    ASSERT_FALSE(hosts.ChangedSinceLoad());
+    hosts.WriteList(list.Lines());
+    HostsDocument::ReplaceResult saved = hosts.Replace();
+    EXPECT_NE(saved.outcome, FileSystem::Replace::Failed);
+    EXPECT_FALSE(saved.failure.Failed());
+    EXPECT_EQ(saved.reopened.outcome, HostsDocument::Opened::Both);
+    list.Saved();
+    EXPECT_FALSE(list.PendingChange());
+    hosts.CloseAtExit();
+    EXPECT_EQ(ReadSystem(kHostsPath), PlatformText(same::kHostsAfter));
+    EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
+    EXPECT_FALSE(std::filesystem::exists(Real(kSwapPath)));  // empty, made by this run
+}
+
+// A failed open says which call failed on which file, with the system's own reason: the
+// folder is there, the file is not.
+TEST_F(Domain, OpenWithoutAHostsFileCarriesTheCallAndTheSystemsReason) {
+    std::filesystem::create_directories(Real(kHostsPath).parent_path());
+    HostsDocument hosts(platform->Files());
+    HostsDocument::OpenResult opened = hosts.Open();
+    EXPECT_EQ(opened.outcome, HostsDocument::Opened::InputFailed);
+    EXPECT_EQ(opened.failure.call, "open");
+    EXPECT_EQ(opened.failure.path, kHostsPath);
+    EXPECT_EQ(opened.failure.reason.code, kNoSuchFile);
+    EXPECT_FALSE(opened.failure.reason.text.empty());
+    EXPECT_FALSE(hosts.InputOpen());
+    EXPECT_FALSE(hosts.SwapOpen());
+    EXPECT_FALSE(hosts.Loaded());
+}
+
+// A list that cannot hold a line whole is no copy of the file: nothing counts as loaded and
+// no hidden line is kept for a save.
+TEST_F(Domain, ReadRefusedByTheListIsNoLoad) {
+    WriteSystem(kHostsPath, "0.0.0.0 a.example\n0.0.0.0 hidden.example\n0.0.0.0 b.example\n");
+    HostsDocument hosts(platform->Files());
+    ASSERT_EQ(hosts.Open().outcome, HostsDocument::Opened::Both);
+    ASSERT_EQ(hosts.CheckForm(), HostsDocument::Form::Normal);
+    Lines taken;
+    HostsDocument::ReadResult read =
+        hosts.Read({"hidden.example"}, [&taken](std::string_view line) {
+            if (line == "0.0.0.0 b.example") {
+                return false;
+            }
+            taken.emplace_back(line);
+            return true;
+        });
+    EXPECT_EQ(read.outcome, HostsDocument::Reading::Unreadable);
+    EXPECT_TRUE(read.failure.Failed());
+    EXPECT_FALSE(hosts.Loaded());
+    EXPECT_TRUE(hosts.HiddenLines().empty());
+    EXPECT_EQ(taken, Lines{"0.0.0.0 a.example"});
+}
+
+// Another program's write after the load is seen; the document's own save is not.
+TEST_F(Domain, ChangedSinceLoadSeesOtherWritersOnly) {
+    WriteSystem(kHostsPath, "0.0.0.0 a.example\n");
+    HostsDocument hosts(platform->Files());
+    LineVector lines;
+    ASSERT_TRUE(Load(hosts, lines));
+    EXPECT_FALSE(hosts.ChangedSinceLoad());
+    hosts.WriteList(lines);
+    ASSERT_NE(hosts.Replace().outcome, FileSystem::Replace::Failed);
+    EXPECT_FALSE(hosts.ChangedSinceLoad());
+    hosts.Close();
+    WriteSystem(kHostsPath, "0.0.0.0 other.example\n");
+    EXPECT_TRUE(hosts.ChangedSinceLoad());
+}
+
+// Without a written swap file nothing replaces the hosts file, and the failure says so.
+TEST_F(Domain, ReplaceWithoutASwapFileLeavesTheHostsFile) {
+    WriteSystem(kHostsPath, "0.0.0.0 a.example\n");
+    HostsDocument hosts(platform->Files());
+    LineVector lines;
+    ASSERT_TRUE(Load(hosts, lines));
+    hosts.CloseSwap();
+    HostsDocument::ReplaceResult replaced = hosts.Replace();
+    EXPECT_EQ(replaced.outcome, FileSystem::Replace::Failed);
+    EXPECT_EQ(replaced.failure.path, kSwapPath);
+    hosts.Close();  // held without sharing while open
+    EXPECT_EQ(ReadSystem(kHostsPath), "0.0.0.0 a.example\n");
+}
+
+// The list's rules: an entry is the same whatever its case and blanks; every change waits
+// for a save until Saved or DropChange.
+TEST_F(Domain, RestrictionListAddsRemovesAndKeepsThePendingChange) {
+    struct Case {
+        std::string listed;
+        std::string url;
+        RestrictionList::Adding expected;
+    };
+    const Case cases[] = {
+        {"0.0.0.0 ads.example", "ADS.Example", RestrictionList::Adding::AlreadyListed},
+        {"0.0.0.0\t  ads.example", "ads.example", RestrictionList::Adding::AlreadyListed},
+        {"0.0.0.0 ads.example", "ads.example.org", RestrictionList::Adding::Added},
+        {"127.0.0.1 ads.example", "ads.example", RestrictionList::Adding::Added},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed + " / " + c.url);
+        LineVector lines;
+        lines.Append(c.listed);
+        RestrictionList list(lines);
+        EXPECT_EQ(list.Add("0.0.0.0", c.url), c.expected);
+        bool added = c.expected == RestrictionList::Adding::Added;
+        EXPECT_EQ(list.PendingChange(), added);
+        EXPECT_EQ(lines.Count(), added ? 2u : 1u);
+        if (added) {
+            EXPECT_EQ(lines.Line(1), "0.0.0.0 " + ToLowerAscii(c.url));
+        }
+    }
+    LineVector lines;
+    lines.Append("0.0.0.0 a.example");
+    lines.Append("0.0.0.0 b.example");
+    RestrictionList list(lines);
+    list.Remove(0);
+    EXPECT_EQ(AllLines(lines), Lines{"0.0.0.0 b.example"});
+    EXPECT_TRUE(list.PendingChange());
+    list.DropChange();
+    EXPECT_FALSE(list.PendingChange());
+}
+
+// The log store: made with its header where none is, appended to exactly as given, never
+// written while closed, read back line by line, and replaced by a new one in one step.
+TEST_F(Domain, LogStoreAppendsReadsAndStartsAnew) {
+    const std::string prefix = "C:\\Windows\\System32\\Quorvex";
+    std::filesystem::create_directories(Real(prefix + "log.log").parent_path());
+    LogStore log(platform->Files());
+    log.SetPathPrefix(prefix);
+    EXPECT_EQ(log.PlainPath(), prefix + "log.log");
+    EXPECT_EQ(log.ScrambledPath(), prefix + "log.cpt");
+    EXPECT_EQ(log.Append("dropped\n"), LogStore::Appending::NotOpen);
+    ASSERT_FALSE(log.OpenForAppending().Failed());
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(log.Append("User added \"a.example\" to restrictions\n"),
+              LogStore::Appending::Written);
+    log.Close();
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.Append("dropped too\n"), LogStore::Appending::NotOpen);
+    const std::string written =
+        PlatformText("Quorvex Log Created\n\nUser added \"a.example\" to restrictions\n");
+    EXPECT_EQ(ReadSystem(log.PlainPath()), written);
+
+    // Opening again keeps what is there.
+    ASSERT_FALSE(log.OpenForAppending().Failed());
+    EXPECT_EQ(log.Append("User removed a restriction\n"), LogStore::Appending::Written);
+    log.Close();
+    ASSERT_TRUE(log.OpenForReading());
+    EXPECT_FALSE(log.IsOpen());  // open for reading, not for appending
+    Lines read;
+    std::string line;
+    while (log.ReadLine(line)) {
+        read.push_back(line);
+    }
+    EXPECT_FALSE(log.ReadFailed());
+    EXPECT_EQ(read, (Lines{"Quorvex Log Created", "", "User added \"a.example\" to restrictions",
+                           "User removed a restriction"}));
+    log.Close();
+
+    EXPECT_TRUE(log.ReplaceWithNewLog());
+    EXPECT_EQ(ReadSystem(log.PlainPath()), PlatformText("Quorvex Log Created\n\n"));
+}
+
+// A log that cannot be made or opened (a folder is in its place) says which open failed,
+// with the system's reason.
+TEST_F(Domain, LogStoreOpenFailureCarriesTheCall) {
+    LogStore log(platform->Files());
+    log.SetPathPrefix("C:\\Windows\\System32\\Quorvex");
+    std::filesystem::create_directories(Real(log.PlainPath()));
+    FileFailure failure = log.OpenForAppending();
+    EXPECT_EQ(failure.call, "open");
+    EXPECT_EQ(failure.path, log.PlainPath());
+    EXPECT_NE(failure.reason.code, 0);
+    EXPECT_FALSE(log.IsOpen());
+}
+
+}  // namespace
+}  // namespace qv

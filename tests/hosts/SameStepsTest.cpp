@@ -1,0 +1,43 @@
+// The steps of tests/domain/SameStepsCase.h through the headless window: the same saved hosts
+// file as the domain alone makes (quorvex_domain_tests).
+#include "support/AppFixture.h"
+
+#include <algorithm>
+
+#include "domain/HostsDocument.h"
+#include "domain/SameStepsCase.h"
+#include "res/Resource.h"
+
+namespace qv {
+namespace {
+
+using test::AppFixture;
+using H = HeadlessToolkit;
+namespace same = test::same_steps;
+
+class SameStepsThroughTheWindow : public AppFixture {};
+
+TEST_F(SameStepsThroughTheWindow, SavesTheHostsFileTheDomainSaves) {
+    WriteHosts(same::kHostsBefore);
+    InstallSettings(same::kHiddenSettings);
+    Start();
+    View().passwords.unlocked = true;  // the password gate has tests of its own
+    EXPECT_EQ(ListLines(), same::kListAfterLoad);
+    EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
+    for (const std::string& url : same::kAdded) {
+        ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
+        View().Click(res::kAddButton);
+    }
+    std::vector<std::string> lines = ListLines();
+    auto removed = std::find(lines.begin(), lines.end(), same::kRemoved);
+    ASSERT_NE(removed, lines.end());
+    View().restrictionList.Select(static_cast<int>(removed - lines.begin()));
+    View().Click(res::kRemoveButton);
+    View().Click(res::kSaveButton);
+    EXPECT_FALSE(View().restrictions.PendingChange());
+    EXPECT_EQ(Hosts(), Text(same::kHostsAfter));
+    EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
+}
+
+}  // namespace
+}  // namespace qv
