@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "FuzzSandbox.h"
+#include "domain/HostsLine.h"
 #include "framework/ControlSet.h"
 #include "framework/MessageBoxes.h"
 #include "hosts/CHostsFile.h"
-#include "domain/HostsLine.h"
 #include "platform/TextFile.h"
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hosts/CRestrictionCommands.h"
 #include "domain/HostsLine.h"
+#include "hosts/CRestrictionCommands.h"
 
 namespace qv {
 namespace {
