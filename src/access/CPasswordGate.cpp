@@ -3,63 +3,41 @@
 #include "access/NewPasswordDialog.h"
 #include "access/OptionsDialog.h"
 #include "access/PasswordDialog.h"
-#include "access/PasswordHash.h"
 #include "platform/Text.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
 
 namespace qv {
 
-using namespace settings;
-
 void CPasswordGate::WriteFirstRunDefaults() {
-    if (!settings.GetBool(kMainSection, kInstalledKey, 0)) {
-        bool written = settings.WriteBool(kMainSection, kInstalledKey, 1) &&
-                       settings.WriteBool(kMainSection, kReqPassKey, 0) &&
-                       settings.WriteBool(kMainSection, kSetKey, 0);
-        if (!written) {
-            ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
-        }
+    if (!store.WriteFirstRunDefaults()) {
+        ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
     }
 }
 
 std::optional<MainSettings> CPasswordGate::ReadStartupSettings() {
-    return ReadMainSettings([this](const char* key) -> std::optional<std::string> {
-        // "\n" cannot be a stored value: it stands for a missing key, or a failed read.
-        std::string value = settings.GetString(kMainSection, key, "\n");
-        if (value == "\n") {
-            return std::nullopt;
-        }
-        return value;
-    });
+    return store.ReadStartupSettings();
 }
 
 bool CPasswordGate::SetNewPassword(bool firstRun) {
     NewPasswordDialog dialog(ui);
-    dialog.showFirstRunText = firstRun && !unlocked;
+    dialog.showFirstRunText = firstRun && !store.Unlocked();
     if (dialog.DoModal() == kIdOk) {
-        // Without a hash nothing is stored: a password is never written in plain text. The
-        // hash goes first; "Set" is written only when it does not already say so, so that a
-        // failure never leaves a new password in place while saying it was not stored.
-        auto stored = HashPassword(hashing, dialog.newPassword);
-        bool written = stored && settings.WriteString(kMainSection, kPasswordKey, stored->c_str());
-        bool durable = written && settings.LastWriteDurable();
-        if (written && !settings.GetBool(kMainSection, kSetKey, 0)) {
-            written = settings.WriteBool(kMainSection, kSetKey, 1);
-            durable = durable && settings.LastWriteDurable();
-        }
-        if (written) {
-            unlocked = true;
-            // Said as for the hosts file: the change was made, but may not survive a crash.
-            if (!durable) {
+        switch (store.SetPassword(dialog.newPassword)) {
+            case PasswordStore::Stored::Durable:
+                return true;
+            case PasswordStore::Stored::NotDurable:
+                // Said as for the hosts file: the change was made, but may not survive a
+                // crash.
                 ui.MessageBox(kPasswordNotDurable, "Info", kMbOk | kMbIconExclamation);
-            }
-            return true;
+                return true;
+            case PasswordStore::Stored::NotStored:
+                break;
         }
         ui.MessageBox(kPasswordNotStored, "Error", kMbOk | kMbIconStop);
-        return unlocked;
+        return store.Unlocked();
     }
-    if (unlocked) {
+    if (store.Unlocked()) {
         return true;
     }
     ui.MessageBox(LoadString(kIdsPasswordDisabled), "Info", kMbOk | kMbIconInformation);
@@ -67,10 +45,10 @@ bool CPasswordGate::SetNewPassword(bool firstRun) {
 }
 
 bool CPasswordGate::CheckPassword() {
-    if (unlocked) {
+    if (store.Unlocked()) {
         return true;
     }
-    if (!passwordSet) {
+    if (!store.PasswordSet()) {
         return SetNewPassword(false);
     }
     PasswordDialog dialog(ui);
@@ -78,30 +56,18 @@ bool CPasswordGate::CheckPassword() {
         log.WriteLogLine("User canceled password form");
         return false;
     }
-    // A password is set, so a missing or empty stored value is a damaged settings file, not
-    // an empty password: nothing matches it.
-    std::string stored = settings.GetString(kMainSection, kPasswordKey, "");
-    PasswordMatch match =
-        stored.empty() ? PasswordMatch::Wrong : VerifyPassword(hashing, stored, dialog.password);
-    if (match == PasswordMatch::Wrong) {
+    if (store.CheckPassword(dialog.password) == PasswordStore::Check::Wrong) {
         // What was typed is often one slip away from the password: only its length is kept,
         // in the entry's quoted form.
         log.WriteLogLine("User entered wrong password: \"" +
                          std::string(CountCharacters(dialog.password), '*') + "\"");
         return false;
     }
-    if (match == PasswordMatch::RightButPlain) {
-        // An older version stored it in plain text: keep only its hash from now on.
-        if (auto hashed = HashPassword(hashing, dialog.password)) {
-            settings.WriteString(kMainSection, kPasswordKey, hashed->c_str());
-        }
-    }
-    unlocked = true;
     return true;
 }
 
 void CPasswordGate::OnResetPassword() {
-    if (!unlocked && !CheckPassword()) {
+    if (!store.Unlocked() && !CheckPassword()) {
         return;
     }
     SetNewPassword(false);
@@ -109,14 +75,14 @@ void CPasswordGate::OnResetPassword() {
 
 void CPasswordGate::OnOptions() {
     OptionsDialog dialog(ui);
-    if (!unlocked && !CheckPassword()) {
+    if (!store.Unlocked() && !CheckPassword()) {
         return;
     }
-    dialog.requirePassword = settings.GetBool(kMainSection, kReqPassKey, 0);
+    dialog.requirePassword = store.RequirePassword();
     if (dialog.DoModal() != kIdOk) {
         return;
     }
-    if (!settings.WriteBool(kMainSection, kReqPassKey, dialog.requirePassword)) {
+    if (!store.SetRequirePassword(dialog.requirePassword)) {
         ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
         return;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "domain/PasswordStore.h"
 #include "framework/Toolkit.h"
-#include "hosts/CommandHooks.h"
 #include "platform/PasswordHashing.h"
 #include "protect/CActivityLog.h"
+#include "protect/CommandHooks.h"
 #include "settings/CProfileFile.h"
 #include "settings/MainSettings.h"
 
@@ -14,7 +15,7 @@ namespace qv {
 class CPasswordGate : public CommandGate {
 public:
     CPasswordGate(Toolkit& ui, CProfileFile& settings, CActivityLog& log, PasswordHashing& hashing)
-        : ui(ui), settings(settings), log(log), hashing(hashing) {}
+        : ui(ui), log(log), store(settings, hashing) {}
 
     void WriteFirstRunDefaults();
     // What every installed program's settings hold, read once; none when the file lacks it
@@ -26,16 +27,22 @@ public:
     void OnOptions();
 
     // The gate of a protected command: at once when unlocked, else the password check.
-    bool Allow() override { return unlocked || CheckPassword(); }
+    bool Allow() override { return store.Unlocked() || CheckPassword(); }
 
-    bool passwordSet = false;  // "Set" as read at start-up
-    bool unlocked = false;     // the password was given or set in this run
+    // A new run: locked until the password is given or set; "Set" as read at start-up.
+    void StartRun() { store.StartRun(); }
+    void SetPasswordSet(bool set) { store.SetPasswordSet(set); }
+    bool PasswordSet() const { return store.PasswordSet(); }
+    bool Unlocked() const { return store.Unlocked(); }
+    // Unlocks the run without asking: for screenshots and tests that check other things.
+    void Unlock() { store.Unlock(); }
+    // Locks the run again: the next protected command asks for the password.
+    void Lock() { store.Lock(); }
 
 private:
     Toolkit& ui;
-    CProfileFile& settings;
     CActivityLog& log;
-    PasswordHashing& hashing;
+    PasswordStore store;
 };
 
 }  // namespace qv

@@ -1,10 +1,10 @@
 #include "app/CQuorvexView.h"
 
-#include "hosts/CommandStates.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
 #include "ui/BornFromDialog.h"
+#include "ui/CommandStates.h"
 #include "ui/DisclaimerDialog.h"
 #include "ui/SourceDialog.h"
 
@@ -22,8 +22,7 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       passwords(toolkit, settings, log, platform.Passwords()),
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords,
                    *this),
-      logView(toolkit, platform.Files(), Controls(), restrictionList, log, hostsFile, restrictions,
-              passwords),
+      logView(toolkit, platform.Files(), Controls(), restrictionList, log, *this, passwords),
       finder(toolkit, Controls(), restrictionList, res::kRestrictionList) {
     // The restrictions are found by site name; the log view finds in its whole lines.
     restrictionList.SetSearchPart(SearchPart::SiteName);
@@ -58,11 +57,10 @@ bool CQuorvexView::OnInitialUpdate() {
         DisclaimerDialog disclaimer(UI());
         disclaimer.DoModal();
     }
-    passwords.unlocked = false;
+    passwords.StartRun();
     restrictions.DropPendingChange();
-    logView.viewingLog = false;
+    logView.StartRun();
     log.Close();
-    passwords.passwordSet = false;
     std::string why;
     if (!platform.Files().CheckPrivateFolder(why)) {
         UI().MessageBox(SettingsFolderRefused(why), "Error", kMbOk | kMbIconStop);
@@ -109,8 +107,8 @@ bool CQuorvexView::OnInitialUpdate() {
     // The password comes before the log is opened: nothing done at this prompt is logged.
     // Both decisions come from the values read above: a read now could fail and give the
     // default, which would offer a new password or skip the prompt.
-    passwords.passwordSet = startup.passwordSet;
-    if (!passwords.passwordSet) {
+    passwords.SetPasswordSet(startup.passwordSet);
+    if (!passwords.PasswordSet()) {
         passwords.SetNewPassword(true);
     }
     bool refused = false;
@@ -126,7 +124,7 @@ bool CQuorvexView::OnInitialUpdate() {
             log.WriteLogLine(StartBanner(startTime));
         }
     }
-    ShowCommandStates(Controls(), {restrictions.PendingChange(), logView.viewingLog});
+    ShowCommandStates(Controls(), {restrictions.PendingChange(), logView.ViewingLog()});
     // Someone who just failed the password gets nothing done to the hosts file, and neither
     // does a program that is ending (a signal).
     if (!refused && !UI().QuitRequested()) {

@@ -23,7 +23,7 @@ inline constexpr const char* kWebSite = "http://www.example.org/";
 
 // The main form view: it owns the run's state and routes every command to the part of the
 // program that handles it.
-class CQuorvexView : public FormView, private LogViewState {
+class CQuorvexView : public FormView, private LogViewState, private ShownRestrictions {
 public:
     CQuorvexView(Toolkit& toolkit, Platform& platform);
     // Closes and scrambles the log, then scrambles the settings file; an empty swap file
@@ -55,9 +55,9 @@ public:
     CActivityLog log;
     CFileScrambler scrambler;
     CHostsFile hostsFile;
-    CPasswordGate passwords;  // passwordSet, unlocked
+    CPasswordGate passwords;
     CRestrictionCommands restrictions;
-    CLogView logView;  // viewingLog
+    CLogView logView;
     CListFind finder;  // lastFindText
 
 private:
@@ -69,8 +69,18 @@ private:
     // Binds the form's custom controls to their models.
     void DoDataExchange();
 
-    bool ViewingLog() const override { return logView.viewingLog; }
+    bool ViewingLog() const override { return logView.ViewingLog(); }
     void SaveDecryptedLog() override { logView.SaveDecryptedLog(); }
+
+    // The restriction list as the log view sees it.
+    bool PendingChange() const override { return restrictions.PendingChange(); }
+    void SaveChange() override { restrictions.OnSaveAndRefresh(); }
+    void DropPendingChange() override { restrictions.DropPendingChange(); }
+    void Hide() override { hostsFile.CloseFiles(); }
+    void ShowAgain() override {
+        hostsFile.OpenFiles();
+        hostsFile.LoadHostsFile();
+    }
 };
 
 inline constexpr const char* kSaveBeforeClosing = "Save changes to the host file before closing?";

@@ -1,13 +1,13 @@
 #include "hosts/CRestrictionCommands.h"
 
 #include "domain/HostsLine.h"
-#include "hosts/CommandStates.h"
 #include "hosts/HostNameInput.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
 #include "platform/Text.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "ui/CommandStates.h"
 
 namespace qv {
 namespace {

@@ -7,9 +7,9 @@
 #include "framework/ListModel.h"
 #include "framework/Toolkit.h"
 #include "hosts/CHostsFile.h"
-#include "hosts/CommandHooks.h"
 #include "hosts/ListModelLines.h"
 #include "protect/CActivityLog.h"
+#include "protect/CommandHooks.h"
 #include "settings/CProfileFile.h"
 #include "settings/SettingsKeys.h"
 

@@ -1,22 +1,19 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "domain/FileScrambler.h"
 #include "framework/MessageBoxes.h"
 #include "platform/File.h"
 
 namespace qv {
 
-// Moves the settings file and the activity log between their plain form (while the program
-// runs) and their scrambled form (between runs): every byte exclusive-or 0x6B, nothing added.
-//
-// A target is written as a new file and renamed into place once it is complete and synced;
-// the source is removed only after that. So a file of either form that exists is always
-// complete, whatever failed or crashed, and where both exist the plain one is the newer.
+// The settings file's and the activity log's scrambling, as the program shows it: the
+// domain's scrambler does the work, and each failure becomes its fixed message, with the
+// system's reason where the domain has one.
 class CFileScrambler {
 public:
-    static constexpr unsigned char kKey = 0x6B;
+    static constexpr unsigned char kKey = FileScrambler::kKey;
 
     enum class Result {
         Done,           // the target holds the source's content, scrambled or unscrambled
@@ -27,7 +24,7 @@ public:
     // The log paths are read when an operation runs, so they may be built after construction.
     CFileScrambler(FileSystem& files, MessageBoxes& messages, const std::string& logPath,
                    const std::string& scrambledLogPath)
-        : files(files), messages(messages), logPath(logPath), scrambledLogPath(scrambledLogPath) {}
+        : scrambler(files, logPath, scrambledLogPath), messages(messages) {}
 
     // The settings file at start: Done when a plain one is ready (the plain file wins),
     // SourceMissing when neither form exists (a first run, said nothing of), Failed, with a
@@ -49,18 +46,12 @@ public:
     Result Transform(const std::string& source, const std::string& target, const Messages& texts);
 
 private:
-    // What is at `path`: a link, folder, FIFO or device counts as none; Unknown when the
-    // system could not tell.
-    enum class Presence { None, Empty, File, Unknown };
-    Presence Find(const std::string& path);
-    // Whether the settings file at `path` (scrambled or plain) holds what every installed
-    // program's settings hold; none when it cannot be read.
-    std::optional<bool> SettingsComplete(const std::string& path, bool scrambled);
+    // The domain's result as the program shows it: the message of its outcome (none for a
+    // null text), then Done, SourceMissing or Failed.
+    Result Report(const FileScrambler::Result& result, const Messages& texts);
 
-    FileSystem& files;
+    FileScrambler scrambler;
     MessageBoxes& messages;
-    const std::string& logPath;
-    const std::string& scrambledLogPath;
 };
 
 inline constexpr const char* kIncompleteSettingsKept =

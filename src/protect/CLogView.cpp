@@ -1,11 +1,11 @@
 #include "protect/CLogView.h"
 
-#include "hosts/CommandStates.h"
 #include "platform/NewFile.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "ui/CommandStates.h"
 
 namespace qv {
 
@@ -17,7 +17,7 @@ void CLogView::OnViewLogFile() {
         int answer =
             ui.MessageBox(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
         if (answer == kIdYes) {
-            restrictions.OnSaveAndRefresh();
+            restrictions.SaveChange();
             if (restrictions.PendingChange()) {
                 // Not saved: the list, its change and the Save button stay as they were.
                 return;
@@ -48,7 +48,7 @@ void CLogView::OnViewLogFile() {
     }
     viewingLog = true;
     ShowCommandStates(form, {restrictions.PendingChange(), viewingLog});
-    hosts.CloseFiles();
+    restrictions.Hide();
     list.Clear();
     // A log line has no address in front: find and type-ahead look at all of it.
     list.SetSearchPart(SearchPart::WholeLine);
@@ -78,8 +78,7 @@ void CLogView::CloseLogView() {
     if (logWasOpen) {
         log.OpenLogFile();
     }
-    hosts.OpenFiles();
-    hosts.LoadHostsFile();
+    restrictions.ShowAgain();
 }
 
 void CLogView::SaveDecryptedLog() {

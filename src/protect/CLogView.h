@@ -3,10 +3,9 @@
 #include "framework/ControlSet.h"
 #include "framework/ListModel.h"
 #include "framework/Toolkit.h"
-#include "hosts/CHostsFile.h"
-#include "hosts/CRestrictionCommands.h"
-#include "hosts/CommandHooks.h"
+#include "platform/File.h"
 #include "protect/CActivityLog.h"
+#include "protect/CommandHooks.h"
 
 namespace qv {
 
@@ -15,13 +14,12 @@ namespace qv {
 class CLogView {
 public:
     CLogView(Toolkit& ui, FileSystem& files, ControlSet& form, ListModel& list, CActivityLog& log,
-             CHostsFile& hosts, CRestrictionCommands& restrictions, CommandGate& gate)
+             ShownRestrictions& restrictions, CommandGate& gate)
         : ui(ui),
           files(files),
           form(form),
           list(list),
           log(log),
-          hosts(hosts),
           restrictions(restrictions),
           gate(gate) {}
 
@@ -30,17 +28,20 @@ public:
     void SaveDecryptedLog();
     void OnResetLogFile();
 
-    bool viewingLog = false;
+    // The list shows the log.
+    bool ViewingLog() const { return viewingLog; }
+    // A new run: the list shows the restrictions.
+    void StartRun() { viewingLog = false; }
 
 private:
+    bool viewingLog = false;
     bool logWasOpen = false;  // the log was open for appending when the view began
     Toolkit& ui;
     FileSystem& files;
     ControlSet& form;
     ListModel& list;
     CActivityLog& log;
-    CHostsFile& hosts;
-    CRestrictionCommands& restrictions;
+    ShownRestrictions& restrictions;
     CommandGate& gate;  // the password, once per run
 };
 

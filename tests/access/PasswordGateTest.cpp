@@ -109,7 +109,7 @@ TEST_F(PasswordGate, GateAsksOncePerRunAndLogsRefusals) {
         Shown(),
         (Lines{Message("This will clear contents of log file. Continue?", "Quorvex", 0x24),
                "dialog 144", "dialog 143", Message(LoadString(kIdsPendingChange), "Info", 0x24)}));
-    EXPECT_TRUE(View().logView.viewingLog);
+    EXPECT_TRUE(View().logView.ViewingLog());
     View().Click(res::kViewLogButton);
     // The refusals are in the log without line ends; the next entry follows on the same line.
     // A wrong password shows only as many stars as it had characters, in quotes.
@@ -170,7 +170,7 @@ TEST_F(PasswordGate, PasswordThatCannotBeStoredKeepsTheOldOne) {
     Start();
     Shown();
     const std::string before = Setting("Password");
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     ui.Expect(res::kNewPasswordDialog, NewPassword("replacement"));
     testPlatform.hashing.failDerive = true;
     View().Click(res::kCmdResetPassword);
@@ -197,7 +197,7 @@ TEST_F(PasswordGate, PasswordStoredWithoutTheFolderSyncSaysSo) {
     ui.Expect(res::kNewPasswordDialog, NewPassword("first1"));
     Start();
     EXPECT_EQ(Shown(), (Lines{"dialog 143", notDurable, "main window shown"}));
-    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_TRUE(View().passwords.Unlocked());
     EXPECT_EQ(VerifyPassword(platform->Passwords(), Setting("Password"), "first1"),
               PasswordMatch::Right);
 
@@ -219,7 +219,7 @@ TEST_F(PasswordGate, FirstPasswordThatCannotBeStoredLeavesItUnset) {
     Start();
     EXPECT_EQ(Shown(), (Lines{"dialog 143", Message(kPasswordNotStored, "Error", kMbIconStop),
                               "main window shown"}));
-    EXPECT_FALSE(View().passwords.unlocked);
+    EXPECT_FALSE(View().passwords.Unlocked());
     EXPECT_EQ(Setting("Set"), "0");
     EXPECT_EQ(Setting("Password"), "<none>");
 }
@@ -228,7 +228,7 @@ TEST_F(PasswordGate, OptionsThatCannotBeStoredSayNothingWillChange) {
     InstallSettings();
     Start();
     Shown();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     testPlatform.profile.failWrites = true;
     ui.Expect(res::kOptionsDialog, {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
     View().Click(res::kCmdOptions);
@@ -247,7 +247,7 @@ TEST_F(PasswordGate, StartUpPromptAcceptedUnlocksTheRun) {
     ui.Expect(res::kPasswordDialog, Password(kPassword));
     Start();
     EXPECT_EQ(Shown(), (Lines{"dialog 130", "main window shown"}));
-    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_TRUE(View().passwords.Unlocked());
     EXPECT_FALSE(ui.quitPosted);
 }
 
@@ -294,7 +294,7 @@ TEST_F(PasswordGate, PasswordKeyLostWhileRunningOpensNothing) {
     ui.Expect(res::kPasswordDialog, {H::Click(res::kPasswordOk)});
     Remove(0);
     EXPECT_EQ(ListLines().size(), 2u);
-    EXPECT_FALSE(View().passwords.unlocked);
+    EXPECT_FALSE(View().passwords.Unlocked());
 }
 
 TEST_F(PasswordGate, PlainPasswordOfAnOlderVersionIsReplacedByItsHash) {
@@ -309,7 +309,7 @@ TEST_F(PasswordGate, PlainPasswordOfAnOlderVersionIsReplacedByItsHash) {
     Start();
     ui.Expect(res::kPasswordDialog, Password("legacy pass"));
     Remove(0);
-    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_TRUE(View().passwords.Unlocked());
 }
 
 TEST_F(PasswordGate, ResetPasswordTwiceWhenNothingWasSet) {
@@ -331,13 +331,13 @@ TEST_F(PasswordGate, ResetPasswordTwiceWhenNothingWasSet) {
     Start();
     ui.Expect(res::kPasswordDialog, Password("beta4567"));
     Remove(0);
-    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_TRUE(View().passwords.Unlocked());
 }
 
 TEST_F(PasswordGate, OptionsRewritesReqPassAndSaysWhen) {
     InstallSettings();
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     const std::string message =
         Message("Changes will take effect the next time you start this program.");
     for (int tick : {0, 1}) {

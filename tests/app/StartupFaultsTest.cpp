@@ -123,8 +123,8 @@ TEST_P(LaterReadFails, NeverSkipsOrReplacesThePassword) {
     ExpectPasswordPrompt();
     Start();
     EXPECT_EQ(Shown(), (Lines{"dialog 130", "main window shown"}));
-    EXPECT_TRUE(View().passwords.unlocked);
-    EXPECT_TRUE(View().passwords.passwordSet);
+    EXPECT_TRUE(View().passwords.Unlocked());
+    EXPECT_TRUE(View().passwords.PasswordSet());
     testPlatform.profile.readsBeforeFailure.clear();
     Stop();
     EXPECT_EQ(Scrambled(ReadSystem(kCpt)), stored);
@@ -151,7 +151,7 @@ class SettingsGoneWhileRunning : public StartupFaults,
 TEST_P(SettingsGoneWhileRunning, WritesFailAndTheCompleteSettingsSurvive) {
     InstallSettings("[kept.example]\nDesc=kept\n");
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     Shown();
     const std::string complete = ReadSystem(kIni);
     std::string now = complete;
@@ -231,7 +231,7 @@ TEST_F(StartupFaults, FirstRunOnlyWhenNoSettingsFileOfEitherFormExists) {
     ExpectPasswordPrompt();
     Start();
     EXPECT_EQ(Shown(), (Lines{"dialog 130", "main window shown"}));
-    EXPECT_TRUE(View().passwords.unlocked);
+    EXPECT_TRUE(View().passwords.Unlocked());
 }
 
 // Only a first run is silent: scrambled settings that are there but cannot be read still
@@ -442,7 +442,7 @@ protected:
             ui.errors.clear();
             return;
         }
-        View().passwords.unlocked = true;
+        View().passwords.Unlock();
         if (plantWhileRunning) {
             danglingLink ? PlantDangling() : Plant();
         }
@@ -457,7 +457,7 @@ protected:
         View().Click(res::kCmdResetPassword);
         View().Click(res::kViewLogButton);
         View().Click(res::kSaveButton);
-        if (View().logView.viewingLog) {
+        if (View().logView.ViewingLog()) {
             View().Click(res::kViewLogButton);
         }
         Stop();

@@ -33,8 +33,8 @@ TEST_F(Startup, FirstRunOnACleanMachine) {
     EXPECT_EQ(ui.mainCaption, "Quorvex - Quorvex");
     EXPECT_TRUE(ui.mainVisible);
     EXPECT_TRUE(View().log.IsOpen());
-    EXPECT_TRUE(View().passwords.unlocked);
-    EXPECT_FALSE(View().passwords.passwordSet);  // as read at start-up
+    EXPECT_TRUE(View().passwords.Unlocked());
+    EXPECT_FALSE(View().passwords.PasswordSet());  // as read at start-up
     EXPECT_EQ(View().startTime, "3/7/2003 - 9:5");
     EXPECT_EQ(View().log.LogPath(), "C:\\Windows\\System32\\Quorvexlog.log");
     EXPECT_EQ(View().log.ScrambledLogPath(), "C:\\Windows\\System32\\Quorvexlog.cpt");
@@ -136,7 +136,7 @@ TEST_F(Startup, QuitFromASignalDropsUnsavedChangesWithoutAQuestion) {
     WriteHosts("0.0.0.0 a.example\n");
     InstallSettings();
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     View().restrictionList.Select(0);
     View().Click(res::kRemoveButton);
     Shown();
@@ -168,7 +168,7 @@ protected:
         WriteHosts(kBefore);
         InstallSettings();
         Start();
-        View().passwords.unlocked = true;
+        View().passwords.Unlock();
         View().restrictionList.Select(0);
         View().Click(res::kRemoveButton);
         ASSERT_TRUE(View().restrictions.PendingChange());

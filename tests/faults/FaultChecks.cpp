@@ -3,7 +3,7 @@
 #include <optional>
 #include <sstream>
 
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "platform/IniDocument.h"
 

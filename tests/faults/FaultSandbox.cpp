@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "platform/TextFile.h"
 
 namespace qv::test {

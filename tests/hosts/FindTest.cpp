@@ -26,7 +26,7 @@ protected:
             "0.0.0.0 shop.example\n");   // 4
         InstallSettings();
         Start();
-        View().passwords.unlocked = true;  // the password gate has tests of its own
+        View().passwords.Unlock();  // the password gate has tests of its own
         Shown();
     }
     // Ctrl+F, `text` typed and OK.
@@ -175,7 +175,7 @@ TEST_F(Find, InTheLogViewTheWholeLogLinesAreSearched) {
     View().Click(res::kAddButton);
     ui.Answer(kIdYes);  // save the pending change first
     View().Click(res::kViewLogButton);
-    ASSERT_TRUE(View().logView.viewingLog);
+    ASSERT_TRUE(View().logView.ViewingLog());
     const Lines log = ListLines();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[0], "Quorvex Log Created");
@@ -192,7 +192,7 @@ TEST_F(Find, InTheLogViewTheWholeLogLinesAreSearched) {
     EXPECT_EQ(Shown(), (Lines{"dialog 149", "dialog 149"}));
 
     View().Click(res::kViewLogButton);  // back to the restrictions
-    ASSERT_FALSE(View().logView.viewingLog);
+    ASSERT_FALSE(View().logView.ViewingLog());
     FindWithDialog("User");
     EXPECT_EQ(Shown(), (Lines{"dialog 149", NotFound("User")}));
     FindWithDialog("127");
@@ -232,7 +232,7 @@ TEST_F(Find, TypingInTheListJumpsBySiteName) {
 
 TEST_F(Find, TypingInTheLogViewMatchesTheWholeLine) {
     View().Click(res::kViewLogButton);
-    ASSERT_TRUE(View().logView.viewingLog);
+    ASSERT_TRUE(View().logView.ViewingLog());
     ui.TypeInList(res::kRestrictionList, "quorvex");
     EXPECT_EQ(Selected(), 0);
     ui.TypeInList(res::kRestrictionList, "-==");

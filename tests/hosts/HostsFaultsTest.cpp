@@ -60,7 +60,7 @@ TEST_P(HostsReadError, NothingIsListedAndNothingIsWritten) {
     EXPECT_FALSE(ExistsSystem(kOriginalHostsPath));
     EXPECT_FALSE(ExistsSystem(std::string(kOriginalHostsPath) + ".new"));
 
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     Add("new.example");
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(kHostsUnreadable)}));
@@ -84,7 +84,7 @@ TEST_F(HostsFaults, ALaterLoadThatWorksAllowsSavesAgain) {
     WriteHosts(ManyLines(10000));
     testPlatform.faulty.failReads.insert(kHostsPath);
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     testPlatform.faulty.failReads.clear();
     View().Click(res::kViewLogButton);
     View().Click(res::kViewLogButton);

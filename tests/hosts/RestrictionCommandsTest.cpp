@@ -20,7 +20,7 @@ protected:
         WriteHosts("127.0.0.1 localhost\n0.0.0.0 ads.example\n");
         InstallSettings();
         Start();
-        View().passwords.unlocked = true;  // the password gate has tests of its own
+        View().passwords.Unlock();  // the password gate has tests of its own
         Shown();
     }
     void Add(const std::string& url, const std::string& description = "") {
@@ -147,7 +147,7 @@ TEST_F(Restrictions, LinesAlreadyInTheHostsFileAreNotRewritten) {
     Stop();
     WriteHosts("0.0.0.0 https://old.example/page\n0.0.0.0 Two Names.example\n");
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     // Describing a line that is already there takes it as it is.
     ui.Answer(kIdYes);
     ui.Expect(res::kNewRestrictionDialog,
@@ -427,7 +427,7 @@ TEST_F(Restrictions, EnteringInfoAndCancellingStoresAnEmptyDescription) {
     Stop();
     WriteHosts("nospace\n");
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     Shown();
     ui.Answer(kIdYes);
     // The IP field is empty and disabled, so OK is refused and only Cancel ends it.

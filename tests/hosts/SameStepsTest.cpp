@@ -21,7 +21,7 @@ TEST_F(SameStepsThroughTheWindow, SavesTheHostsFileTheDomainSaves) {
     WriteHosts(same::kHostsBefore);
     InstallSettings(same::kHiddenSettings);
     Start();
-    View().passwords.unlocked = true;  // the password gate has tests of its own
+    View().passwords.Unlock();  // the password gate has tests of its own
     EXPECT_EQ(ListLines(), same::kListAfterLoad);
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
     for (const std::string& url : same::kAdded) {

@@ -23,7 +23,7 @@ protected:
         WriteHosts(kOriginal);
         InstallSettings();
         Start();
-        View().passwords.unlocked = true;  // the password gate has tests of its own
+        View().passwords.Unlock();  // the password gate has tests of its own
         ui.Expect(res::kNewRestrictionDialog,
                   {H::Type(res::kUrlEdit, "new.example"), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
@@ -93,7 +93,7 @@ TEST_F(SaveSafety, HiddenLinesAreWrittenBackAfterTheList) {
     InstallSettings("[hidden.one]\nHidden=1\n[HIDDEN.TWO]\nHidden=1\n");
     WriteHosts("0.0.0.0 Hidden.One\n0.0.0.0 shown.example\n0.0.0.0 hidden.two  \n");
     Start();
-    View().passwords.unlocked = true;
+    View().passwords.Unlock();
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 shown.example"});
     View().restrictionList.Select(0);
     View().Click(res::kRemoveButton);

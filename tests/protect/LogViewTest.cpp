@@ -27,7 +27,7 @@ protected:
         WriteHosts("0.0.0.0 a.example\n0.0.0.0 b.example\n");
         InstallSettings();
         Start();
-        View().passwords.unlocked = true;  // the gate has tests of its own
+        View().passwords.Unlock();  // the gate has tests of its own
         Shown();
     }
     void TearDown() override {
@@ -45,7 +45,7 @@ protected:
         View().Click(res::kAddButton);
     }
     void ExpectNormalMode(bool saveEnabled) {
-        EXPECT_FALSE(View().logView.viewingLog);
+        EXPECT_FALSE(View().logView.ViewingLog());
         EXPECT_EQ(Caption(res::kViewLogButton), "&View Log File");
         EXPECT_EQ(Caption(res::kSaveButton), "&Save Changes And Refresh Files");
         EXPECT_TRUE(Enabled(res::kAddButton));
@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(View().log.IsOpen());
     }
     void ExpectLogMode() {
-        EXPECT_TRUE(View().logView.viewingLog);
+        EXPECT_TRUE(View().logView.ViewingLog());
         EXPECT_EQ(Caption(res::kViewLogButton), "Close Log File");
         EXPECT_EQ(Caption(res::kSaveButton), "Save Decrypted Log File");
         EXPECT_FALSE(Enabled(res::kAddButton));
@@ -134,12 +134,12 @@ TEST_F(LogView, NoThenARefusedPasswordKeepsTheChangePending) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        View().passwords.unlocked = false;
+        View().passwords.Lock();
         Add("c.example");
         ui.Answer(kIdNo);
         ui.Expect(res::kPasswordDialog, c.prompt);
         View().Click(res::kViewLogButton);
-        EXPECT_FALSE(View().logView.viewingLog);
+        EXPECT_FALSE(View().logView.ViewingLog());
         EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
@@ -219,7 +219,7 @@ TEST_F(LogView, LogThatCannotBeReadForViewingLeavesTheMode) {
 }
 
 TEST_F(LogView, ResetIsRefusedWhileViewing) {
-    View().passwords.unlocked = false;
+    View().passwords.Lock();
     ui.Expect(res::kPasswordDialog,
               {H::Type(res::kPasswordEdit, kPassword), H::Click(res::kPasswordOk)});
     View().Click(res::kViewLogButton);

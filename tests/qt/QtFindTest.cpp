@@ -167,7 +167,7 @@ TEST(QtFind, InTheLogViewTheLogLinesAreSearched) {
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(program.Window()));
         Click(ControlWidget<ShadedButtonWidget>(program.Form(), res::kViewLogButton));
-        ASSERT_TRUE(program.View()->logView.viewingLog);
+        ASSERT_TRUE(program.View()->logView.ViewingLog());
         ASSERT_EQ(program.ListRows().value(0), QStringLiteral("Quorvex Log Created"));
         PressInList(program, Qt::Key_F, Qt::ControlModifier);
         ExpectShown(program, 0);
@@ -225,7 +225,7 @@ TEST_P(TypeInTheList, JumpsBySiteName) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(program.Window()));
         if (c.viewLog) {
             Click(ControlWidget<ShadedButtonWidget>(program.Form(), res::kViewLogButton));
-            ASSERT_TRUE(program.View()->logView.viewingLog);
+            ASSERT_TRUE(program.View()->logView.ViewingLog());
         }
         test::ClickLine(list, c.clicked);
         ExpectShown(program, c.clicked);

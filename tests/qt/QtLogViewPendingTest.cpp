@@ -76,13 +76,13 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         auto* status = ControlWidget<QLabel>(program.Form(), res::kStatus1);
         ASSERT_TRUE(add && save && viewLog && status);
         // The password was set in this run: ask for it again, as in a later run.
-        program.View()->passwords.passwordSet = true;
-        program.View()->passwords.unlocked = false;
+        program.View()->passwords.SetPasswordSet(true);
+        program.View()->passwords.Lock();
         Click(add);
         Click(viewLog);
         if (c.accepted) {
             // The log is shown: the change is gone, and comes not back with the list.
-            EXPECT_TRUE(program.View()->logView.viewingLog);
+            EXPECT_TRUE(program.View()->logView.ViewingLog());
             EXPECT_FALSE(program.View()->restrictions.PendingChange());
             Click(viewLog);
             EXPECT_EQ(program.ListRows(), QStringList{QStringLiteral("0.0.0.0 a.example")});
@@ -90,7 +90,7 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         } else {
             // The list still shows the change: it is pending, Save is enabled, the status
             // line says so, and closing asks about it.
-            EXPECT_FALSE(program.View()->logView.viewingLog);
+            EXPECT_FALSE(program.View()->logView.ViewingLog());
             EXPECT_EQ(program.ListRows(), (QStringList{QStringLiteral("0.0.0.0 a.example"),
                                                        QStringLiteral("0.0.0.0 b.example")}));
             EXPECT_TRUE(program.View()->restrictions.PendingChange());

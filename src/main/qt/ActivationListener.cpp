@@ -1,4 +1,4 @@
-#include "ActivationListener.h"
+#include "main/qt/ActivationListener.h"
 
 #include "app/CInstanceChecker.h"
 #include "framework/qt/QtToolkit.h"

@@ -1,4 +1,4 @@
-#include "DesktopProgram.h"
+#include "main/qt/DesktopProgram.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ActivationListener.h"
 #include "app/CInstanceChecker.h"
 #include "app/CQuorvexApp.h"
 #include "app/CommandLine.h"
 #include "framework/qt/QtToolkit.h"
+#include "main/qt/ActivationListener.h"
 #include "platform/InstanceBlock.h"
 #include "platform/Platform.h"
 

@@ -1,5 +1,5 @@
 // The Linux desktop program.
-#include "DesktopProgram.h"
+#include "main/qt/DesktopProgram.h"
 
 int main(int argc, char** argv) {
     return qv::RunDesktopProgram(argc, argv);

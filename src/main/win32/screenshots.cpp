@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
 #include "hosts/CHostsFile.h"
 #include "res/Resource.h"
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         view.Click(qv::res::kCmdInformation);
         view.Click(qv::res::kCmdAppAbout);
         view.Click(qv::res::kCmdOptions);  // locked: the password prompt
-        view.passwords.unlocked = true;
+        view.passwords.Unlock();
         view.Click(qv::res::kCmdOptions);
         view.Click(qv::res::kCmdResetPassword);
         view.Click(qv::res::kCmdFind);

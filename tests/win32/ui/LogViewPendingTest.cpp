@@ -71,13 +71,13 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         CQuorvexView& view = *program.app->View();
         HWND save = program.Control(res::kSaveButton);
         // The password was set in this run: ask for it again, as in a later run.
-        view.passwords.passwordSet = true;
-        view.passwords.unlocked = false;
+        view.passwords.SetPasswordSet(true);
+        view.passwords.Lock();
         ClickButton(program.Form(), res::kAddButton);
         ClickButton(program.Form(), res::kViewLogButton);
         if (c.accepted) {
             // The log is shown: the change is gone, and comes not back with the list.
-            EXPECT_TRUE(view.logView.viewingLog);
+            EXPECT_TRUE(view.logView.ViewingLog());
             EXPECT_FALSE(view.restrictions.PendingChange());
             ClickButton(program.Form(), res::kViewLogButton);
             EXPECT_EQ(ModelLines(program), std::vector<std::string>{"0.0.0.0 a.example"});
@@ -85,7 +85,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         } else {
             // The list still shows the change: it is pending, Save is enabled, the status
             // line says so, and closing asks about it.
-            EXPECT_FALSE(view.logView.viewingLog);
+            EXPECT_FALSE(view.logView.ViewingLog());
             EXPECT_EQ(ModelLines(program),
                       (std::vector<std::string>{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
             EXPECT_TRUE(view.restrictions.PendingChange());

@@ -12,7 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "hosts/CHostsFile.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "support/PlatformFixture.h"
 
 namespace qv {

@@ -6,8 +6,8 @@
 
 #include "framework/ControlSet.h"
 #include "framework/Template.h"
-#include "hosts/CommandStates.h"
 #include "res/Resource.h"
+#include "ui/CommandStates.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "hosts/CommandStates.h"
+#include "ui/CommandStates.h"
 
 #include "res/Resource.h"
 
