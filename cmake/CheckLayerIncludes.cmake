@@ -1,9 +1,30 @@
-# Fails when a source of the layer LAYER includes a header its arrows do not allow.
-# Called by the build with LAYER, SOURCES (a list) and STAMP (touched when all is well).
-# The domain uses the standard library, the platform layer's common headers and itself;
-# never the framework, a front end, a toolkit or the system's own API headers.
-set(allowed_quoted "^(domain|platform)/[A-Za-z0-9_]+\\.h$")
-set(refused_angled "^(windows|winbase|windef|winuser|shlobj|bcrypt|Q[A-Za-z]*|Qt[A-Za-z]*/.*|unistd|fcntl|sys/.*)\\.?h?$")
+# Fails when a source of the layer folder LAYER includes a header its arrows do not allow.
+# Called by the build with LAYER, SOURCES (a list), ALLOW (the folders its quoted includes
+# may name, each followed directly by a header name: "domain" allows "domain/HostsLine.h",
+# not "domain/sub/X.h"), SYSTEM (which system API headers it may include: none, qt, windows
+# or any) and STAMP (touched when all is well). The build's version header is allowed where
+# the version is shown.
+set(folders "")
+foreach(folder ${ALLOW})
+    string(REPLACE "/" "\\/" folder "${folder}")
+    if(folders)
+        string(APPEND folders "|")
+    endif()
+    string(APPEND folders "${folder}")
+endforeach()
+set(allowed_quoted "^((${folders})/[A-Za-z0-9_]+\\.h|QuorvexVersion\\.h)$")
+set(qt_headers "Q[A-Za-z]*|Qt[A-Za-z]*/.*")
+set(windows_headers "windows|winbase|windef|winuser|wingdi|winsock2|ws2tcpip|commctrl|commdlg|shellapi|shlobj|bcrypt|dnsapi|winhttp|psapi|tlhelp32|aclapi|sddl|ntsecapi")
+set(posix_headers "unistd|fcntl|dirent|dlfcn|poll|pwd|grp|signal|termios|sys/.*|netinet/.*|arpa/.*")
+if(SYSTEM STREQUAL "any")
+    set(refused_angled "")
+elseif(SYSTEM STREQUAL "qt")
+    set(refused_angled "^(${windows_headers})\\.h$")
+elseif(SYSTEM STREQUAL "windows")
+    set(refused_angled "^(${qt_headers}|(${posix_headers})\\.h)$")
+else()
+    set(refused_angled "^(${qt_headers}|(${windows_headers}|${posix_headers})\\.h)$")
+endif()
 set(bad "")
 foreach(source ${SOURCES})
     file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
@@ -13,7 +34,7 @@ foreach(source ${SOURCES})
                 string(APPEND bad "\n  ${source}: ${line}")
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
-            if(CMAKE_MATCH_1 MATCHES "${refused_angled}")
+            if(refused_angled AND CMAKE_MATCH_1 MATCHES "${refused_angled}")
                 string(APPEND bad "\n  ${source}: ${line}")
             endif()
         endif()

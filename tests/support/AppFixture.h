@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
