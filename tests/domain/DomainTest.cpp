@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "domain/FileScrambler.h"
 #include "domain/HostsDocument.h"
 #include "domain/LineStore.h"
 #include "domain/LogStore.h"
@@ -19,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "settings/SettingsKeys.h"
 #include "support/TempRoot.h"
 
 namespace qv {
@@ -87,23 +89,38 @@ protected:
     std::unique_ptr<Platform> platform;
 };
 
-// The same steps as through the window (tests/hosts/SameStepsTest.cpp), the same bytes.
-TEST_F(Domain, SameStepsAsTheWindowSaveTheSameHostsFile) {
+// The same steps as through the window (tests/hosts/SameStepsTest.cpp), the same bytes: the
+// hosts file, its kept original, the log with the steps' entries, and both scrambled at the
+// end of the run.
+TEST_F(Domain, SameStepsAsTheWindowSaveTheSameFiles) {
     WriteSystem(kHostsPath, same::kHostsBefore);
+    const std::string settings = "[Main]\nInstalled=1\nReqPass=0\nSet=0\n" + same::kHiddenSettings;
+    WriteSystem(settings::kPlainPath, settings);
+    LogStore log(platform->Files());
+    log.SetPathPrefix(same::kLogPathPrefix);
+    ASSERT_FALSE(log.OpenForAppending().Failed());
+    auto entry = [&log](size_t i) {
+        EXPECT_EQ(log.Append(same::kLogEntries.at(i)), LogStore::Appending::Written);
+    };
+    entry(0);
+
     HostsDocument hosts(platform->Files());
     LineVector lines;
     RestrictionList list(lines);
     ASSERT_TRUE(Load(hosts, lines, {same::kHiddenName}));
+    entry(1);
     EXPECT_EQ(AllLines(lines), same::kListAfterLoad);
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
     EXPECT_FALSE(list.PendingChange());
 
     EXPECT_EQ(list.Add("0.0.0.0", same::kAdded[0]), RestrictionList::Adding::Added);
+    entry(2);
     EXPECT_EQ(list.Add("0.0.0.0", same::kAdded[1]), RestrictionList::Adding::AlreadyListed);
     Lines shown = AllLines(lines);
     auto removed = std::find(shown.begin(), shown.end(), same::kRemoved);
     ASSERT_NE(removed, shown.end());
     list.Remove(static_cast<size_t>(removed - shown.begin()));
+    entry(3);
     EXPECT_TRUE(list.PendingChange());
 
     ASSERT_FALSE(hosts.ChangedSinceLoad());
@@ -113,11 +130,31 @@ TEST_F(Domain, SameStepsAsTheWindowSaveTheSameHostsFile) {
     EXPECT_FALSE(saved.failure.Failed());
     EXPECT_EQ(saved.reopened.outcome, HostsDocument::Opened::Both);
     list.Saved();
+    entry(4);
     EXPECT_FALSE(list.PendingChange());
     hosts.CloseAtExit();
     EXPECT_EQ(ReadSystem(kHostsPath), PlatformText(same::kHostsAfter));
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
     EXPECT_FALSE(std::filesystem::exists(Real(kSwapPath)));  // empty, made by this run
+    ASSERT_EQ(same::kLogEntries.size(), 5u);
+
+    // The end of the run: both files scrambled, nothing plain left; and back at the next.
+    log.Close();
+    FileScrambler scrambler(platform->Files(), log.PlainPath(), log.ScrambledPath());
+    EXPECT_EQ(scrambler.ScrambleLog().outcome, FileScrambler::Outcome::Done);
+    EXPECT_EQ(scrambler.ScrambleSettings().outcome, FileScrambler::Outcome::Done);
+    std::string scrambledLog = PlatformText(same::LogAfter());
+    FileScrambler::Scramble(scrambledLog);
+    std::string scrambledSettings = settings;
+    FileScrambler::Scramble(scrambledSettings);
+    EXPECT_EQ(ReadSystem(same::kScrambledLogPath), scrambledLog);
+    EXPECT_EQ(ReadSystem(same::kScrambledSettingsPath), scrambledSettings);
+    EXPECT_FALSE(std::filesystem::exists(Real(log.PlainPath())));
+    EXPECT_FALSE(std::filesystem::exists(Real(settings::kPlainPath)));
+    EXPECT_EQ(scrambler.UnscrambleLog().outcome, FileScrambler::Outcome::Done);
+    EXPECT_EQ(scrambler.UnscrambleSettings().outcome, FileScrambler::Outcome::Done);
+    EXPECT_EQ(ReadSystem(log.PlainPath()), PlatformText(same::LogAfter()));
+    EXPECT_EQ(ReadSystem(settings::kPlainPath), settings);
 }
 
 // A failed open says which call failed on which file, with the system's own reason: the

@@ -32,4 +32,29 @@ inline const std::string kRemoved = "0.0.0.0 tracker.example";
 inline const std::string kHostsAfter =
     "127.0.0.1 localhost\n0.0.0.0 ads.example\n0.0.0.0 new.example\n0.0.0.0 Hidden.Example\n";
 
+// The activity log and the settings, scrambled at the end of the run.
+inline const std::string kLogPathPrefix = "C:\\Windows\\System32\\Quorvex";
+inline const std::string kScrambledLogPath = "C:\\Windows\\System32\\Quorvexlog.cpt";
+inline const std::string kScrambledSettingsPath = "C:\\Windows\\System32\\Quorvex.cpt";
+
+// The entries the steps write to the log, in order: the start banner (at the window's fixed
+// test time), the normalisation, the addition, the removal, the save.
+inline const std::vector<std::string> kLogEntries = {
+    "\n-== Program Started on 3/7/2003 - 9:5 ==-\n",
+    "Host file normalised; the original is kept as hosts.before-quorvex\n",
+    "User added \"New.Example\" to restrictions\n",
+    "User removed a restriction\n",
+    "User refreshed files\n",
+};
+
+// The log after the steps, "\n" standing for the platform's line end: its header, then the
+// entries.
+inline std::string LogAfter() {
+    std::string log = "Quorvex Log Created\n\n";
+    for (const std::string& entry : kLogEntries) {
+        log += entry;
+    }
+    return log;
+}
+
 }  // namespace qv::test::same_steps

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "domain/FileScrambler.h"
 #include "domain/HostsDocument.h"
 #include "domain/SameStepsCase.h"
 #include "res/Resource.h"
@@ -37,6 +38,19 @@ TEST_F(SameStepsThroughTheWindow, SavesTheHostsFileTheDomainSaves) {
     EXPECT_FALSE(View().restrictions.PendingChange());
     EXPECT_EQ(Hosts(), Text(same::kHostsAfter));
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
+    std::string settings = ReadSystem(kIni);
+
+    // The end of the run scrambles the log and the settings: the log holds the entries of
+    // these steps, the settings are as they were.
+    Stop();
+    std::string log = ReadSystem(same::kScrambledLogPath);
+    FileScrambler::Scramble(log);
+    EXPECT_EQ(log, Text(same::LogAfter())) << ::testing::PrintToString(log);
+    std::string scrambledSettings = ReadSystem(same::kScrambledSettingsPath);
+    FileScrambler::Scramble(scrambledSettings);
+    EXPECT_EQ(scrambledSettings, settings);
+    EXPECT_FALSE(ExistsSystem(kIni));
+    EXPECT_FALSE(ExistsSystem(kLog));
 }
 
 }  // namespace
