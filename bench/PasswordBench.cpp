@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "BenchSupport.h"
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "platform/Platform.h"
 
 int main() {

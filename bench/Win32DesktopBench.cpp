@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"

@@ -12,7 +12,7 @@
 
 #include "FuzzSandbox.h"
 #include "IniModel.h"
-#include "access/PasswordHash.h"
+#include "domain/PasswordHash.h"
 #include "framework/MessageBoxes.h"
 #include "platform/posix/PosixProfileFunctions.h"
 #include "protect/CFileScrambler.h"
