@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -18,7 +19,8 @@ void CPasswordGate::WriteFirstRunDefaults() {
                        settings.WriteBool(kMainSection, kReqPassKey, 0) &&
                        settings.WriteBool(kMainSection, kSetKey, 0);
         if (!written) {
-            ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
+            ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
+                          kMbOk | kMbIconStop);
         }
     }
 }
@@ -52,17 +54,20 @@ bool CPasswordGate::SetNewPassword(bool firstRun) {
             unlocked = true;
             // Said as for the hosts file: the change was made, but may not survive a crash.
             if (!durable) {
-                ui.MessageBox(kPasswordNotDurable, "Info", kMbOk | kMbIconExclamation);
+                ui.MessageBox(std::string(text::kPasswordNotDurable),
+                              std::string(text::kCaptionInfo), kMbOk | kMbIconExclamation);
             }
             return true;
         }
-        ui.MessageBox(kPasswordNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kPasswordNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
         return unlocked;
     }
     if (unlocked) {
         return true;
     }
-    ui.MessageBox(LoadString(kIdsPasswordDisabled), "Info", kMbOk | kMbIconInformation);
+    ui.MessageBox(LoadString(kIdsPasswordDisabled), std::string(text::kCaptionInfo),
+                  kMbOk | kMbIconInformation);
     return false;
 }
 
@@ -75,7 +80,7 @@ bool CPasswordGate::CheckPassword() {
     }
     PasswordDialog dialog(ui);
     if (dialog.DoModal() != kIdOk) {
-        log.WriteLogLine("User canceled password form");
+        log.WriteLogLine(text::kPasswordCancelledEntry);
         return false;
     }
     // A password is set, so a missing or empty stored value is a damaged settings file, not
@@ -86,8 +91,8 @@ bool CPasswordGate::CheckPassword() {
     if (match == PasswordMatch::Wrong) {
         // What was typed is often one slip away from the password: only its length is kept,
         // in the entry's quoted form.
-        log.WriteLogLine("User entered wrong password: \"" +
-                         std::string(CountCharacters(dialog.password), '*') + "\"");
+        log.WriteLogLine(
+            text::WrongPasswordEntry(std::string(CountCharacters(dialog.password), '*')));
         return false;
     }
     if (match == PasswordMatch::RightButPlain) {
@@ -117,10 +122,11 @@ void CPasswordGate::OnOptions() {
         return;
     }
     if (!settings.WriteBool(kMainSection, kReqPassKey, dialog.requirePassword)) {
-        ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
         return;
     }
-    ui.MessageBox("Changes will take effect the next time you start this program.", "", kMbOk);
+    ui.MessageBox(std::string(text::kTakesEffectNextStart), std::string(), kMbOk);
 }
 
 }  // namespace qv
