@@ -131,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const ::testing::TestParamInfo<ReasonCase>& info) { return info.param.name; });
 
+// When every name for the copy of the hosts file is taken, nothing the system did failed: the
+// box has no reason line, whatever error an earlier call left behind.
+TEST_F(FailureReason, NoReasonWhenEveryNameForTheCopyIsTaken) {
+    WriteSystem(Etc("hosts"), Text("# a blocklist\n0.0.0.0 ads.example\n"));
+    faulty.seemsTaken = [](const std::string& path) {
+        return path.find(kOriginalHostsName) != std::string::npos;
+    };
+    ASSERT_TRUE(hosts.OpenFiles());
+    test::SetSystemError(test::kDiskFull);
+    hosts.LoadHostsFile();
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{std::string(text::kHostsNotFormatted),
+                                                          std::string(text::kOriginalNotKept)}));
+    EXPECT_FALSE(hosts.Loaded());
+    hosts.CloseFiles();  // held without sharing while open
+    EXPECT_EQ(ReadSystem(Etc("hosts")), Text("# a blocklist\n0.0.0.0 ads.example\n"));
+}
+
 // The reason line, from what the system may say: its own line end and full stop are not shown,
 // and a system that said nothing adds no line.
 TEST(WithReason, TheSystemsTextOnALineOfItsOwn) {

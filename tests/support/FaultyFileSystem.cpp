@@ -127,6 +127,11 @@ FileSystem::Lookup FaultyFileSystem::Identify(const std::string& path, FileIdent
         SetSystemError(systemError);
         return Lookup::Failed;
     }
+    if (seemsTaken && seemsTaken(path)) {
+        identity = FileIdentity{};
+        identity.regular = true;
+        return Lookup::Found;
+    }
     return real.Identify(path, identity);
 }
 

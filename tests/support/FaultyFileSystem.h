@@ -38,6 +38,8 @@ public:
 
     std::set<std::string> failOpen;      // system paths whose opens fail
     std::set<std::string> failIdentify;  // system paths the file system cannot tell about
+    // When set, the paths for which it says true hold a file, whatever is there.
+    std::function<bool(const std::string&)> seemsTaken;
     std::function<bool(const std::string&)> onOpen;  // when set, false fails the open
     std::set<std::string> failWritesTo;  // system paths whose files accept this many bytes...
     long long writeBudget = 0;           // ...and then fail every write (a full disk)
