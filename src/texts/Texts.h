@@ -3,7 +3,8 @@
 // Every text the program shows or writes for its users, in one place: message boxes and their
 // captions, status labels, button labels set at run time, activity log entries, the string
 // table and the command line's output. Byte for byte as the program has always shown them.
-// Uses nothing but the standard library, so every layer can use it.
+// Uses nothing but the standard library, so every layer can use it. Each entry is one whole
+// literal, so its data() ends with a null where a C string is needed.
 
 #include <initializer_list>
 #include <string>
