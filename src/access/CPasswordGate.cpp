@@ -6,12 +6,14 @@
 #include "platform/Text.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
 void CPasswordGate::WriteFirstRunDefaults() {
     if (!store.WriteFirstRunDefaults()) {
-        ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
     }
 }
 
@@ -29,18 +31,21 @@ bool CPasswordGate::SetNewPassword(bool firstRun) {
             case PasswordStore::Stored::NotDurable:
                 // Said as for the hosts file: the change was made, but may not survive a
                 // crash.
-                ui.MessageBox(kPasswordNotDurable, "Info", kMbOk | kMbIconExclamation);
+                ui.MessageBox(std::string(text::kPasswordNotDurable),
+                              std::string(text::kCaptionInfo), kMbOk | kMbIconExclamation);
                 return true;
             case PasswordStore::Stored::NotStored:
                 break;
         }
-        ui.MessageBox(kPasswordNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kPasswordNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
         return store.Unlocked();
     }
     if (store.Unlocked()) {
         return true;
     }
-    ui.MessageBox(LoadString(kIdsPasswordDisabled), "Info", kMbOk | kMbIconInformation);
+    ui.MessageBox(LoadString(kIdsPasswordDisabled), std::string(text::kCaptionInfo),
+                  kMbOk | kMbIconInformation);
     return false;
 }
 
@@ -53,14 +58,14 @@ bool CPasswordGate::CheckPassword() {
     }
     PasswordDialog dialog(ui);
     if (dialog.DoModal() != kIdOk) {
-        log.WriteLogLine("User canceled password form");
+        log.WriteLogLine(text::kPasswordCancelledEntry);
         return false;
     }
     if (store.CheckPassword(dialog.password) == PasswordStore::Check::Wrong) {
         // What was typed is often one slip away from the password: only its length is kept,
         // in the entry's quoted form.
-        log.WriteLogLine("User entered wrong password: \"" +
-                         std::string(CountCharacters(dialog.password), '*') + "\"");
+        log.WriteLogLine(
+            text::WrongPasswordEntry(std::string(CountCharacters(dialog.password), '*')));
         return false;
     }
     return true;
@@ -83,10 +88,11 @@ void CPasswordGate::OnOptions() {
         return;
     }
     if (!store.SetRequirePassword(dialog.requirePassword)) {
-        ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
         return;
     }
-    ui.MessageBox("Changes will take effect the next time you start this program.", "", kMbOk);
+    ui.MessageBox(std::string(text::kTakesEffectNextStart), std::string(), kMbOk);
 }
 
 }  // namespace qv

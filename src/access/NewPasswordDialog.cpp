@@ -1,6 +1,7 @@
 #include "access/NewPasswordDialog.h"
 
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -22,10 +23,11 @@ bool NewPasswordDialog::OnInitDialog() {
 void NewPasswordDialog::OnOK() {
     UpdateData(true);
     if (newPassword.size() < 5) {
-        MessageBox("Password must be at least 5 characters long", "Info",
+        MessageBox(std::string(text::kPasswordTooShort), std::string(text::kCaptionInfo),
                    kMbOk | kMbIconExclamation);
     } else if (newPassword != confirmPassword) {
-        MessageBox("Passwords do not match", "Error", kMbOk | kMbIconStop);
+        MessageBox(std::string(text::kPasswordsDiffer), std::string(text::kCaptionError),
+                   kMbOk | kMbIconStop);
     } else {
         EndDialog(kIdOk);
         return;

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "texts/Texts.h"
 #include "ui/AboutDialog.h"
 
 namespace qv {
@@ -37,9 +38,10 @@ bool CQuorvexApp::InitInstance() {
     if (!registered) {
         // Without the block a second copy could run on the same settings: none runs.
         std::string why;
-        toolkit.MessageBox(platform.Files().CheckPrivateFolder(why) ? std::string(kNoInstanceBlock)
-                                                                    : SettingsFolderRefused(why),
-                           "Error", kMbOk | kMbIconStop);
+        toolkit.MessageBox(platform.Files().CheckPrivateFolder(why)
+                               ? std::string(text::kNoInstanceBlock)
+                               : text::SettingsFolderRefused(why),
+                           std::string(text::kCaptionError), kMbOk | kMbIconStop);
         EndWithoutWindow();
         return false;
     }

@@ -42,10 +42,4 @@ private:
     bool startRefused = false;
 };
 
-// Said when this copy can neither take the single-instance block nor find the copy that holds
-// it.
-inline constexpr const char* kNoInstanceBlock =
-    "Quorvex cannot make sure that no other copy of it runs on the same files. Quorvex will "
-    "close without changing any file.";
-
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
 #include "ui/BornFromDialog.h"
 #include "ui/CommandStates.h"
 #include "ui/DisclaimerDialog.h"
@@ -52,7 +53,7 @@ void CQuorvexView::DoDataExchange() {
 
 bool CQuorvexView::OnInitialUpdate() {
     DoDataExchange();
-    UI().SetMainCaption("Quorvex - " + LoadString(kIdsAppTitle));
+    UI().SetMainCaption(std::string(text::kMainCaptionPrefix) + LoadString(kIdsAppTitle));
     {
         DisclaimerDialog disclaimer(UI());
         disclaimer.DoModal();
@@ -63,7 +64,8 @@ bool CQuorvexView::OnInitialUpdate() {
     log.Close();
     std::string why;
     if (!platform.Files().CheckPrivateFolder(why)) {
-        UI().MessageBox(SettingsFolderRefused(why), "Error", kMbOk | kMbIconStop);
+        UI().MessageBox(text::SettingsFolderRefused(why), std::string(text::kCaptionError),
+                        kMbOk | kMbIconStop);
         return false;
     }
     FileIdentity plain;
@@ -72,7 +74,8 @@ bool CQuorvexView::OnInitialUpdate() {
         plain.regular && plain.size != 0;
     CFileScrambler::Result ini = scrambler.DecryptIniFile();
     if (ini == CFileScrambler::Result::Failed) {
-        UI().MessageBox(kSettingsUnreadable, "Error", kMbOk | kMbIconStop);
+        UI().MessageBox(std::string(text::kSettingsUnreadable), std::string(text::kCaptionError),
+                        kMbOk | kMbIconStop);
         return false;
     }
     settingsInUse = true;
@@ -90,7 +93,8 @@ bool CQuorvexView::OnInitialUpdate() {
     } else {
         // Left as it was found: scrambled again when this start unscrambled it.
         settingsInUse = !foundPlain;
-        UI().MessageBox(kSettingsUnreadable, "Error", kMbOk | kMbIconStop);
+        UI().MessageBox(std::string(text::kSettingsUnreadable), std::string(text::kCaptionError),
+                        kMbOk | kMbIconStop);
         return false;
     }
     log.BuildPaths();
@@ -121,7 +125,7 @@ bool CQuorvexView::OnInitialUpdate() {
     if (scrambler.DecryptLogFile() != CFileScrambler::Result::Failed) {
         logInUse = true;
         if (log.OpenLogFile()) {
-            log.WriteLogLine(StartBanner(startTime));
+            log.WriteLogLine(text::StartBanner(startTime));
         }
     }
     ShowCommandStates(Controls(), {restrictions.PendingChange(), logView.ViewingLog()});
@@ -132,12 +136,6 @@ bool CQuorvexView::OnInitialUpdate() {
         hostsFile.LoadHostsFile();
     }
     return true;
-}
-
-std::string SettingsFolderRefused(const std::string& why) {
-    return "Quorvex cannot keep its settings and log safe: " + why +
-           ". It must be a folder owned by the user running Quorvex that no one else can "
-           "write to. Quorvex will close without changing any file.";
 }
 
 void CQuorvexView::OnCommand(int id) {
@@ -217,7 +215,8 @@ bool CQuorvexView::CanClose() {
     if (UI().QuitRequested() || !restrictions.PendingChange()) {
         return true;
     }
-    switch (UI().MessageBox(kSaveBeforeClosing, "Info", kMbYesNoCancel | kMbIconQuestion)) {
+    switch (UI().MessageBox(std::string(text::kSaveBeforeClosing), std::string(text::kCaptionInfo),
+                            kMbYesNoCancel | kMbIconQuestion)) {
         case kIdYes:
             restrictions.OnSaveAndRefresh();
             // A save that did not happen (it failed, or was refused) keeps the window open.

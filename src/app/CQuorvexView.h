@@ -83,9 +83,4 @@ private:
     }
 };
 
-inline constexpr const char* kSaveBeforeClosing = "Save changes to the host file before closing?";
-
-// Why the program will not start with the settings folder it found.
-std::string SettingsFolderRefused(const std::string& why);
-
 }  // namespace qv

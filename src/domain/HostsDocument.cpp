@@ -58,9 +58,9 @@ HostsDocument::Form HostsDocument::CheckForm() {
 HostsDocument::NormaliseResult HostsDocument::WriteNormalised() {
     swap.Close();
     // Nothing of the file as it was may be lost: without a kept copy it is not rewritten.
-    std::optional<std::string> kept = KeepOriginal();
+    FileFailure failure;
+    std::optional<std::string> kept = KeepOriginal(failure);
     if (!kept) {
-        FileFailure failure = FailedCall("keep", kOriginalHostsPath);
         swapMade = swap.Open(files, kSwapPath, kWriteHeld) || swapMade;
         if (input.ReadFailed()) {
             return {Normalising::Unreadable, "", FileFailure{"read", kHostsPath, failure.reason}};
@@ -92,7 +92,7 @@ HostsDocument::NormaliseResult HostsDocument::WriteNormalised() {
     return {Normalising::Written, *kept, {}};
 }
 
-std::optional<std::string> HostsDocument::KeepOriginal() {
+std::optional<std::string> HostsDocument::KeepOriginal(FileFailure& failure) {
     // Every normalisation keeps the file as it was: the first copy under the plain name, each
     // later one under the next free numbered name. Whatever is already at a name (an earlier
     // copy, a link, a folder) is never written over or followed.
@@ -107,15 +107,19 @@ std::optional<std::string> HostsDocument::KeepOriginal() {
             case FileSystem::Lookup::Found:
                 continue;
             case FileSystem::Lookup::Failed:
+                failure = FailedCall("keep", path);
                 return std::nullopt;
             case FileSystem::Lookup::Missing:
                 break;
         }
         if (!WriteNewFile(files, path, [this](File& out) { return input.CopyTo(out); })) {
+            failure = FailedCall("keep", path);
             return std::nullopt;
         }
         return name;
     }
+    // Every name is taken: the system said nothing.
+    failure = FileFailure{"keep", kOriginalHostsPath, {}};
     return std::nullopt;
 }
 

@@ -101,7 +101,9 @@ public:
     ReplaceResult Replace();
 
 private:
-    std::optional<std::string> KeepOriginal();
+    // The name of the copy kept; none, with the failed step in `failure`, when no copy could be
+    // kept.
+    std::optional<std::string> KeepOriginal(FileFailure& failure);
     void RememberLoaded(uint64_t digest);
 
     FileSystem& files;

@@ -1,5 +1,7 @@
 #include "domain/LogStore.h"
 
+#include "texts/Texts.h"
+
 #include "platform/NewFile.h"
 
 namespace qv {
@@ -9,7 +11,7 @@ namespace {
 // link or anything else at the path is replaced, never written through.
 bool WriteNewLog(FileSystem& files, const std::string& path) {
     std::string header;
-    AppendPlatformText(header, kLogHeader);
+    AppendPlatformText(header, text::kLogHeader);
     return WriteNewFile(files, path,
                         [&header](File& out) { return out.Write(header.data(), header.size()); });
 }

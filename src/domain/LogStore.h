@@ -9,8 +9,6 @@
 
 namespace qv {
 
-inline constexpr std::string_view kLogHeader = "Quorvex Log Created\n\n";
-
 // The activity log's file: plain text with the platform's line ends, only ever appended to;
 // every entry reaches the disk at once, so a crash loses nothing already written. Shows
 // nothing: each step says what happened.

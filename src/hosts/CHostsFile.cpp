@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -15,16 +16,17 @@ bool CHostsFile::OpenFiles() {
 bool CHostsFile::ShowOpened(const HostsDocument::OpenResult& opened) {
     switch (opened.outcome) {
         case HostsDocument::Opened::InputFailed:
-            messages.MessageBox("Unable to open input host file. (OpenFiles())");
+            messages.MessageBox(
+                text::WithReason(text::kInputNotOpened, opened.failure.reason.text));
             return false;
         case HostsDocument::Opened::SwapFailed:
-            messages.MessageBox("Unable to open output file.(OpenFiles())");
+            messages.MessageBox(text::WithReason(text::kSwapNotOpened, opened.failure.reason.text));
             return false;
         case HostsDocument::Opened::Both:
             break;
     }
-    form.SetText(res::kStatus1, "Input File Is Open");
-    form.SetText(res::kStatus2, "Output File Is Open");
+    form.SetText(res::kStatus1, std::string(text::kStatusInputOpen));
+    form.SetText(res::kStatus2, std::string(text::kStatusOutputOpen));
     return true;
 }
 
@@ -38,32 +40,36 @@ void CHostsFile::LoadHostsFile() {
     }
 }
 
-void CHostsFile::ReadFailed() {
+void CHostsFile::ReadFailed(const FileFailure& failure) {
     document.ForgetLoad();
-    messages.MessageBox(kHostsUnreadable);
+    messages.MessageBox(text::WithReason(text::kHostsUnreadable, failure.reason.text));
 }
 
 bool CHostsFile::FormatHostsFile() {
     switch (document.CheckForm()) {
         case HostsDocument::Form::Unreadable:
-            ReadFailed();
+            ReadFailed(FileFailure{});
             return false;
         case HostsDocument::Form::Normal:
             return true;
         case HostsDocument::Form::NeedsNormalising:
             break;
     }
-    messages.MessageBox("Host file not formatted.", "Info", kMbOk | kMbIconExclamation);
+    messages.MessageBox(std::string(text::kHostsNotFormatted), std::string(text::kCaptionInfo),
+                        kMbOk | kMbIconExclamation);
     HostsDocument::NormaliseResult normalised = document.WriteNormalised();
     switch (normalised.outcome) {
         case HostsDocument::Normalising::NotKept:
-            messages.MessageBox(kOriginalNotKept, "Error", kMbOk | kMbIconStop);
+            messages.MessageBox(
+                text::WithReason(text::kOriginalNotKept, normalised.failure.reason.text),
+                std::string(text::kCaptionError), kMbOk | kMbIconStop);
             return false;
         case HostsDocument::Normalising::Unreadable:
-            ReadFailed();
+            ReadFailed(normalised.failure);
             return false;
         case HostsDocument::Normalising::SwapFailed:
-            messages.MessageBox("Unable to open swap file for formatting");
+            messages.MessageBox(text::WithReason(text::kSwapNotOpenedForFormatting,
+                                                 normalised.failure.reason.text));
             return false;
         case HostsDocument::Normalising::Written:
             break;
@@ -71,7 +77,7 @@ bool CHostsFile::FormatHostsFile() {
     if (!ReplaceHostsFile()) {
         return false;
     }
-    log.WriteLogLine(HostsNormalisedEntry(normalised.keptName));
+    log.WriteLogLine(text::HostsNormalisedEntry(normalised.keptName));
     return true;
 }
 
@@ -105,7 +111,7 @@ void CHostsFile::FillRestrictionList() {
         case HostsDocument::Reading::Loaded:
             return;
         case HostsDocument::Reading::NotRewound:
-            ReadFailed();
+            ReadFailed(read.failure);
             return;
         case HostsDocument::Reading::Unreadable:
             break;
@@ -117,15 +123,17 @@ void CHostsFile::FillRestrictionList() {
     while (list.Count() > first) {
         list.Delete(list.Count() - 1);
     }
-    ReadFailed();
+    ReadFailed(read.failure);
 }
 
 bool CHostsFile::ReplaceHostsFile() {
     HostsDocument::ReplaceResult replaced = document.Replace();
     if (replaced.outcome == FileSystem::Replace::Failed) {
-        messages.MessageBox("Unable to replace host file. (ReplaceHostsFile())");
+        messages.MessageBox(
+            text::WithReason(text::kHostsNotReplaced, replaced.failure.reason.text));
     } else if (replaced.outcome == FileSystem::Replace::NotDurable) {
-        messages.MessageBox(kHostsNotDurable, "Info", kMbOk | kMbIconExclamation);
+        messages.MessageBox(std::string(text::kHostsNotDurable), std::string(text::kCaptionInfo),
+                            kMbOk | kMbIconExclamation);
     }
     ShowOpened(replaced.reopened);
     return replaced.outcome != FileSystem::Replace::Failed;

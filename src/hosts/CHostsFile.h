@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "domain/FileFailure.h"
 #include "domain/HostsDocument.h"
 #include "domain/LineStore.h"
 #include "framework/ControlSet.h"
@@ -63,8 +64,9 @@ public:
 private:
     // The lower-case names of the settings sections whose Hidden reads true.
     std::unordered_set<std::string> HiddenSections();
-    // A read of the hosts file failed: nothing read may be used.
-    void ReadFailed();
+    // A read of the hosts file failed: nothing read may be used. `failure` is the failed step,
+    // when known.
+    void ReadFailed(const FileFailure& failure);
     // The boxes and status labels of an open of both files; true when both are open.
     bool ShowOpened(const HostsDocument::OpenResult& opened);
 
@@ -75,17 +77,5 @@ private:
     CProfileFile& settings;
     CActivityLog& log;
 };
-
-inline constexpr const char* kHostsUnreadable = "Unable to read the host file.";
-// The log entry of a normalisation, naming the copy kept.
-inline std::string HostsNormalisedEntry(const std::string& keptName) {
-    return "Host file normalised; the original is kept as " + keptName + "\n";
-}
-inline constexpr const char* kOriginalNotKept =
-    "Unable to keep the host file as it is in hosts.before-quorvex. The host file is not "
-    "normalised and is left as it is.";
-inline constexpr const char* kHostsNotDurable =
-    "The host file was replaced, but the system could not confirm that the change is on the "
-    "disk.";
 
 }  // namespace qv

@@ -2,12 +2,9 @@
 
 #include "framework/ListSearch.h"
 #include "hosts/FindDialog.h"
+#include "texts/Texts.h"
 
 namespace qv {
-
-std::string CannotFindMessage(const std::string& text) {
-    return "Cannot find \"" + text + "\".";
-}
 
 void CListFind::OnFind() {
     FindDialog dialog(ui);
@@ -30,7 +27,7 @@ void CListFind::OnFindNext() {
 void CListFind::FindNext() {
     const int line = FindLineContaining(list, lastFindText, LineAfterSelection(list));
     if (line == kNoLine) {
-        ui.MessageBox(CannotFindMessage(lastFindText), "", kMbOk | kMbIconInformation);
+        ui.MessageBox(text::CannotFind(lastFindText), std::string(), kMbOk | kMbIconInformation);
         return;
     }
     list.Select(line);

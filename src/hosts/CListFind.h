@@ -33,6 +33,4 @@ private:
     int listId;
 };
 
-std::string CannotFindMessage(const std::string& text);
-
 }  // namespace qv

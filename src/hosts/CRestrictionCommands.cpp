@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
 #include "ui/CommandStates.h"
 
 namespace qv {
@@ -40,7 +41,7 @@ std::string InformationSectionName(const std::string& url) {
 
 void CRestrictionCommands::MarkChanged() {
     ShowCommandStates(form, {restrictions.PendingChange(), logView.ViewingLog()});
-    form.SetText(res::kStatus1, "Input File Has Changed");
+    form.SetText(res::kStatus1, std::string(text::kStatusInputChanged));
 }
 
 void CRestrictionCommands::OnAddRestriction() {
@@ -52,7 +53,7 @@ void CRestrictionCommands::OnAddRestriction() {
     const std::string& url = dialog.url;
     const bool firstChange = !restrictions.PendingChange();
     if (restrictions.Add(dialog.ipAddress, url) == RestrictionList::Adding::AlreadyListed) {
-        ui.MessageBox(url + " already exists in the list.", "", kMbOk);
+        ui.MessageBox(text::AlreadyInList(url), std::string(), kMbOk);
         return;
     }
     // The new line is shown: selected, and so scrolled into view by the list.
@@ -63,9 +64,10 @@ void CRestrictionCommands::OnAddRestriction() {
     if (!settings.SectionExists(url.c_str()) &&
         !settings.WriteString(url.c_str(), settings::kDescKey,
                               EncodeDescription(dialog.description).c_str())) {
-        ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
     }
-    log.WriteLogLine("User added \"" + url + "\" to restrictions\n");
+    log.WriteLogLine(text::AddedEntry(url));
 }
 
 void CRestrictionCommands::OnRemoveRestriction() {
@@ -74,13 +76,14 @@ void CRestrictionCommands::OnRemoveRestriction() {
     }
     int selected = list.Selected();
     if (selected == ListModel::kNoSelection) {
-        ui.MessageBox("You must select a line from the list.", "Info", kMbOk | kMbIconExclamation);
+        ui.MessageBox(std::string(text::kSelectALine), std::string(text::kCaptionInfo),
+                      kMbOk | kMbIconExclamation);
         return;
     }
     // Without such a line programs that talk to the computer itself may stop working.
     if (LetsTheComputerReachItself(list.Line(static_cast<size_t>(selected))) &&
-        ui.MessageBox(kReachItselfQuestion, "Info", kMbYesNo | kMbIconQuestion | kMbDefButton2) !=
-            kIdYes) {
+        ui.MessageBox(std::string(text::kReachItselfQuestion), std::string(text::kCaptionInfo),
+                      kMbYesNo | kMbIconQuestion | kMbDefButton2) != kIdYes) {
         return;
     }
     const bool firstChange = !restrictions.PendingChange();
@@ -88,7 +91,7 @@ void CRestrictionCommands::OnRemoveRestriction() {
     if (firstChange) {
         MarkChanged();
     }
-    log.WriteLogLine("User removed a restriction\n");
+    log.WriteLogLine(text::kRemovedEntry);
 }
 
 void CRestrictionCommands::OnSaveAndRefresh() {
@@ -98,7 +101,7 @@ void CRestrictionCommands::OnSaveAndRefresh() {
     }
     if (!hosts.Loaded()) {
         // The list is not the whole hosts file: writing it would lose the rest.
-        ui.MessageBox(kHostsUnreadable, "", kMbOk);
+        ui.MessageBox(std::string(text::kHostsUnreadable), std::string(), kMbOk);
         return;
     }
     // A swap file that could not be made before may be made now; OpenFiles says why not.
@@ -106,12 +109,13 @@ void CRestrictionCommands::OnSaveAndRefresh() {
         return;
     }
     if (hosts.ChangedSinceLoad() &&
-        ui.MessageBox(kHostsChangedQuestion, "Info", kMbYesNo | kMbIconQuestion) != kIdYes) {
+        ui.MessageBox(std::string(text::kHostsChangedQuestion), std::string(text::kCaptionInfo),
+                      kMbYesNo | kMbIconQuestion) != kIdYes) {
         return;
     }
     hosts.WriteList(restrictions.Lines());
     if (RefreshFiles()) {
-        log.WriteLogLine("User refreshed files\n");
+        log.WriteLogLine(text::kRefreshedEntry);
     }
 }
 
@@ -126,7 +130,8 @@ bool CRestrictionCommands::RefreshFiles() {
     restrictions.Saved();
     ShowCommandStates(form, {restrictions.PendingChange(), logView.ViewingLog()});
     // Saved, but the files could not be opened again: the status line says so.
-    form.SetText(res::kStatus1, hosts.InputOpen() ? "Input File Is Open" : "Input File Is Closed");
+    form.SetText(res::kStatus1, std::string(hosts.InputOpen() ? text::kStatusInputOpen
+                                                              : text::kStatusInputClosed));
     return true;
 }
 
@@ -155,7 +160,7 @@ void CRestrictionCommands::OnRestrictionDblClk() {
 
     NewRestrictionDialog entry(ui);
     if (!settings.SectionExists(readFrom.c_str())) {
-        if (ui.MessageBox("\"" + section + "\" has no information. Enter info now?", "Info",
+        if (ui.MessageBox(text::NoInformation(section), std::string(text::kCaptionInfo),
                           kMbYesNo | kMbIconQuestion) != kIdYes) {
             return;
         }
@@ -174,7 +179,7 @@ void CRestrictionCommands::OnRestrictionDblClk() {
     InformationDialog info(ui);
     info.ipAddress = ip;
     info.url = url;
-    info.description = DecodeDescription(hasDesc ? stored : settings::kMissingDesc);
+    info.description = DecodeDescription(hasDesc ? stored : std::string(text::kMissingDescription));
     const int ended = info.DoModal();
     if (ended == kIdOk) {
         if (info.keepHidden) {
@@ -202,7 +207,8 @@ void CRestrictionCommands::OnRestrictionDblClk() {
 
 void CRestrictionCommands::StoreSetting(int written) {
     if (!written) {
-        ui.MessageBox(kSettingsNotStored, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
     }
 }
 

@@ -63,10 +63,6 @@ private:
     RestrictionList restrictions;
 };
 
-inline constexpr const char* kHostsChangedQuestion =
-    "The host file was changed by another program since Quorvex read it. Replace it with the "
-    "list shown?";
-
 // Descriptions are one line in the settings file: each CR LF is stored as "~~".
 std::string EncodeDescription(const std::string& text);
 std::string DecodeDescription(const std::string& stored);

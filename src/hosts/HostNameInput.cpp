@@ -156,10 +156,4 @@ bool LetsTheComputerReachItself(std::string_view line) {
     return false;
 }
 
-std::string OwnComputerNameRefused(const std::string& name) {
-    return "\"" + name +
-           "\" is a name the computer uses to reach itself. A restriction for it can stop "
-           "programs from working, so it is not added.";
-}
-
 }  // namespace qv

@@ -31,10 +31,4 @@ bool IsLoopbackAddress(std::string_view ip);
 // A hosts line that maps one of the computer's own names to a loopback address.
 bool LetsTheComputerReachItself(std::string_view line);
 
-inline constexpr const char* kReachItselfQuestion =
-    "This line lets the computer reach itself; programs may stop working without it. Remove it "
-    "anyway?";
-// Why Add refuses `name`.
-std::string OwnComputerNameRefused(const std::string& name);
-
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "hosts/HostNameInput.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -59,7 +60,8 @@ void NewRestrictionDialog::OnUseDefaultIp() {
 void NewRestrictionDialog::OnOK() {
     UpdateData(true);
     if (ipAddress.empty() || url.empty()) {
-        MessageBox("Both the IP Address and the URL must be entered.", "Info", kMbOk | kMbIconStop);
+        MessageBox(std::string(text::kAddressAndUrlNeeded), std::string(text::kCaptionInfo),
+                   kMbOk | kMbIconStop);
         Controls().SetFocus(ipAddress.empty() ? res::kIpEdit : res::kUrlEdit);
         return;
     }
@@ -70,20 +72,22 @@ void NewRestrictionDialog::OnOK() {
     }
     std::optional<std::string> address = CheckedIpAddress(ipAddress);
     if (!address) {
-        MessageBox("The IP Address is not valid.", "Info", kMbOk | kMbIconStop);
+        MessageBox(std::string(text::kAddressNotValid), std::string(text::kCaptionInfo),
+                   kMbOk | kMbIconStop);
         Controls().SetFocus(res::kIpEdit);
         return;
     }
     std::optional<std::string> host = CheckedHostName(url);
     if (!host) {
-        MessageBox("The URL must be a host name, like www.example.com.", "Info",
+        MessageBox(std::string(text::kUrlNotHostName), std::string(text::kCaptionInfo),
                    kMbOk | kMbIconStop);
         Controls().SetFocus(res::kUrlEdit);
         return;
     }
     // The computer needs its own names: restricting one can break it.
     if (IsOwnComputerName(*host)) {
-        MessageBox(OwnComputerNameRefused(*host), "Info", kMbOk | kMbIconStop);
+        MessageBox(text::OwnComputerNameRefused(*host), std::string(text::kCaptionInfo),
+                   kMbOk | kMbIconStop);
         Controls().SetFocus(res::kUrlEdit);
         return;
     }

@@ -1,6 +1,7 @@
 #include "protect/CActivityLog.h"
 
 #include "res/StringTable.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -9,8 +10,9 @@ void CActivityLog::BuildPaths() {
 }
 
 bool CActivityLog::OpenLogFile() {
-    if (store.OpenForAppending().Failed()) {
-        messages.MessageBox("Unable to open logfile");
+    FileFailure failure = store.OpenForAppending();
+    if (failure.Failed()) {
+        messages.MessageBox(text::WithReason(text::kLogNotOpened, failure.reason.text));
         return false;
     }
     return true;
@@ -23,7 +25,8 @@ void CActivityLog::WriteLogLine(std::string_view text) {
     // The entry is lost; later ones are still tried. Said once per run, not at every entry.
     if (!writeFailureReported) {
         writeFailureReported = true;
-        messages.MessageBox(kLogWriteFailed, "Error", kMbOk | kMbIconStop);
+        messages.MessageBox(std::string(text::kLogWriteFailed), std::string(text::kCaptionError),
+                            kMbOk | kMbIconStop);
     }
 }
 
@@ -31,10 +34,6 @@ std::string FormatStartTime(const LocalTime& time) {
     return std::to_string(time.month) + "/" + std::to_string(time.day) + "/" +
            std::to_string(time.year) + " - " + std::to_string(time.hour) + ":" +
            std::to_string(time.minute);
-}
-
-std::string StartBanner(const std::string& startTime) {
-    return "\n-== Program Started on " + startTime + " ==-\n";
 }
 
 }  // namespace qv

@@ -40,12 +40,7 @@ private:
     MessageBoxes& messages;
 };
 
-inline constexpr const char* kLogWriteFailed = "Unable to write to the log file.";
-inline constexpr const char* kLogNotCleared = "Unable to clear the log file. It is left as it is.";
-
 // "month/day/year - hour:minute", no leading zeros.
 std::string FormatStartTime(const LocalTime& time);
-// The entry written at every start.
-std::string StartBanner(const std::string& startTime);
 
 }  // namespace qv

@@ -54,10 +54,4 @@ private:
     MessageBoxes& messages;
 };
 
-inline constexpr const char* kIncompleteSettingsKept =
-    "The settings file lacks the password settings, so it is not scrambled in place of the "
-    "complete settings kept from before. Both files are left as they are.";
-inline constexpr const char* kLogUnreadable =
-    "The log file cannot be read. It is kept as it is, and this run is not logged.";
-
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "texts/Texts.h"
 #include "ui/CommandStates.h"
 
 namespace qv {
@@ -14,8 +15,8 @@ void CLogView::OnViewLogFile() {
     // list still shows the change, and it stays pending (Save, the close question).
     bool discard = false;
     if (restrictions.PendingChange()) {
-        int answer =
-            ui.MessageBox(LoadString(kIdsPendingChange), "Info", kMbYesNo | kMbIconQuestion);
+        int answer = ui.MessageBox(LoadString(kIdsPendingChange), std::string(text::kCaptionInfo),
+                                   kMbYesNo | kMbIconQuestion);
         if (answer == kIdYes) {
             restrictions.SaveChange();
             if (restrictions.PendingChange()) {
@@ -40,7 +41,7 @@ void CLogView::OnViewLogFile() {
         if (logWasOpen) {
             log.OpenLogFile();
         }
-        ui.MessageBox("Unable to open log file for viewing", "", kMbOk);
+        ui.MessageBox(std::string(text::kLogNotViewable), std::string(), kMbOk);
         return;
     }
     if (discard) {
@@ -62,7 +63,7 @@ void CLogView::OnViewLogFile() {
     list.EndBatch();
     if (log.ReadFailed()) {
         // Part of the log is no copy of it: back to the restrictions.
-        ui.MessageBox("Unable to open log file for viewing", "", kMbOk);
+        ui.MessageBox(std::string(text::kLogNotViewable), std::string(), kMbOk);
         CloseLogView();
     }
 }
@@ -100,25 +101,24 @@ void CLogView::SaveDecryptedLog() {
     });
     if (!written) {
         // A copy that could not be written completely is no copy: do not call it saved.
-        ui.MessageBox("Unable to open logfile to write", "", kMbOk);
+        ui.MessageBox(std::string(text::kDecryptedLogNotWritten), std::string(), kMbOk);
         return;
     }
     // Under pkexec or as a service the current directory is not where the user looks.
-    ui.MessageBox("Decrypted log file saved as \"" +
-                      InCurrentDirectory(files.MapPath(kDecryptedLogPath)) + "\".",
-                  "", kMbOk);
+    ui.MessageBox(text::DecryptedLogSaved(InCurrentDirectory(files.MapPath(kDecryptedLogPath))),
+                  std::string(), kMbOk);
 }
 
 void CLogView::OnResetLogFile() {
     if (viewingLog) {
-        ui.MessageBox("Cannot reset log file while viewing it. Close it first.", "Quorvex",
+        ui.MessageBox(std::string(text::kNoResetWhileViewing), std::string(text::kCaptionQuorvex),
                       kMbOk | kMbIconExclamation);
         return;
     }
     if (!gate.Allow()) {
         return;
     }
-    if (ui.MessageBox("This will clear contents of log file. Continue?", "Quorvex",
+    if (ui.MessageBox(std::string(text::kResetQuestion), std::string(text::kCaptionQuorvex),
                       kMbYesNo | kMbIconQuestion) != kIdYes) {
         return;
     }
@@ -128,10 +128,11 @@ void CLogView::OnResetLogFile() {
     bool cleared = log.ReplaceWithNewLog();
     log.OpenLogFile();
     if (!cleared) {
-        ui.MessageBox(kLogNotCleared, "Error", kMbOk | kMbIconStop);
+        ui.MessageBox(std::string(text::kLogNotCleared), std::string(text::kCaptionError),
+                      kMbOk | kMbIconStop);
         return;
     }
-    ui.MessageBox("Log file has been cleared.", "", kMbOk);
+    ui.MessageBox(std::string(text::kLogCleared), std::string(), kMbOk);
 }
 
 }  // namespace qv

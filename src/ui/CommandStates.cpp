@@ -1,6 +1,7 @@
 #include "ui/CommandStates.h"
 
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -8,9 +9,10 @@ void ShowCommandStates(ControlSet& form, const CommandState& state) {
     form.Enable(res::kAddButton, !state.viewingLog);
     form.Enable(res::kRemoveButton, !state.viewingLog);
     form.Enable(res::kSaveButton, state.viewingLog || state.pendingChange);
-    form.SetText(res::kViewLogButton, state.viewingLog ? "Close Log File" : "&View Log File");
+    form.SetText(res::kViewLogButton,
+                 std::string(state.viewingLog ? text::kCloseLogButton : text::kViewLogButton));
     form.SetText(res::kSaveButton,
-                 state.viewingLog ? "Save Decrypted Log File" : "&Save Changes And Refresh Files");
+                 std::string(state.viewingLog ? text::kSaveDecryptedLogButton : text::kSaveButton));
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "framework/MessageBoxes.h"
 #include "framework/Resources.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 
@@ -35,13 +36,13 @@ bool SourceDialog::OnInitDialog() {
     } else if (viewerSelector == 2) {
         resource = res::kHelpText;
     } else {
-        MessageBox("Must pass resource to load (SourceDialog)", "", kMbOk);
+        MessageBox(std::string(text::kSourceNotGiven), std::string(), kMbOk);
         return false;  // the dialog stays open, empty, with no focus set for it
     }
 
     const std::string* text = findText ? findText(resource) : nullptr;
     if (text == nullptr) {
-        MessageBox("Unable to open file (SourceDialog)", "", kMbOk);
+        MessageBox(std::string(text::kSourceNotOpened), std::string(), kMbOk);
         return true;
     }
     if (ListModel* list = Controls().List(res::kSourceList)) {

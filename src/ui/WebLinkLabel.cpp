@@ -1,6 +1,7 @@
 #include "ui/WebLinkLabel.h"
 
 #include "framework/ControlSet.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -9,32 +10,31 @@ namespace {
 const char* FailureText(int code) {
     switch (code) {
         case 0:
-            return "The operating system is out\nof memory or resources.";
+            return text::kLinkOutOfResources.data();
         case 2:
-            return "The specified file was not found.";
+            return text::kLinkFileNotFound.data();
         case 3:
-            return "The specified path was not found.";
+            return text::kLinkPathNotFound.data();
         case 5:
-            return "The operating system denied\naccess to the specified file.";
+            return text::kLinkAccessDenied.data();
         case 8:
-            return "There was not enough memory to complete the operation.";
+            return text::kLinkOutOfMemory.data();
         case 11:
-            return "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
+            return text::kLinkBadExe.data();
         case 26:
-            return "A sharing violation occurred. ";
+            return text::kLinkSharingViolation.data();
         case 27:
-            return "The filename association is\nincomplete or invalid.";
+            return text::kLinkBadAssociation.data();
         case 28:
-            return "The DDE transaction could not\nbe completed because the request timed out.";
+            return text::kLinkDdeTimeout.data();
         case 29:
-            return "The DDE transaction failed.";
+            return text::kLinkDdeFailed.data();
         case 30:
-            return "The DDE transaction could not\nbe completed because other DDE "
-                   "transactions\nwere being processed.";
+            return text::kLinkDdeBusy.data();
         case 31:
-            return "There is no application associated\nwith the given filename extension.";
+            return text::kLinkNoAssociation.data();
         case 32:
-            return "The specified dynamic-link library was not found.";
+            return text::kLinkDllNotFound.data();
         default:
             return nullptr;
     }
@@ -162,13 +162,10 @@ intptr_t WebLinkLabel::OpenTarget(const std::string& openTarget, int show) {
 }
 
 void WebLinkLabel::ShowOpenFailure(int code) {
-    std::string text = "Unable to open hyperlink:\n\n";
-    if (const char* known = FailureText(code)) {
-        text += known;
-    } else {
-        text += "Unknown Error (" + std::to_string(code) + ") occurred.";
-    }
-    messages.MessageBox(text, std::string(), kMbOk | kMbIconExclamation);
+    const char* known = FailureText(code);
+    messages.MessageBox(
+        known != nullptr ? text::LinkNotOpened(known) : text::LinkUnknownError(code), std::string(),
+        kMbOk | kMbIconExclamation);
 }
 
 void WebLinkLabel::OnClick() {

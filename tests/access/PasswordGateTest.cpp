@@ -6,6 +6,7 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -174,7 +175,8 @@ TEST_F(PasswordGate, PasswordThatCannotBeStoredKeepsTheOldOne) {
     ui.Expect(res::kNewPasswordDialog, NewPassword("replacement"));
     testPlatform.hashing.failDerive = true;
     View().Click(res::kCmdResetPassword);
-    const std::string notStored = Message(kPasswordNotStored, "Error", kMbIconStop);
+    const std::string notStored =
+        Message(std::string(text::kPasswordNotStored), "Error", kMbIconStop);
     EXPECT_EQ(Shown(), (Lines{"dialog 143", notStored}));
     EXPECT_EQ(Setting("Password"), before);
     testPlatform.hashing.failDerive = false;
@@ -192,7 +194,8 @@ TEST_F(PasswordGate, PasswordThatCannotBeStoredKeepsTheOldOne) {
 // A password stored in a folder that could not be synced afterwards may not survive a crash:
 // said as a hosts save says it, with the change made.
 TEST_F(PasswordGate, PasswordStoredWithoutTheFolderSyncSaysSo) {
-    const std::string notDurable = Message(kPasswordNotDurable, "Info", kMbIconExclamation);
+    const std::string notDurable =
+        Message(std::string(text::kPasswordNotDurable), "Info", kMbIconExclamation);
     testPlatform.profile.notDurable = true;
     ui.Expect(res::kNewPasswordDialog, NewPassword("first1"));
     Start();
@@ -217,7 +220,8 @@ TEST_F(PasswordGate, FirstPasswordThatCannotBeStoredLeavesItUnset) {
     testPlatform.hashing.failDerive = true;
     ui.Expect(res::kNewPasswordDialog, NewPassword("first1"));
     Start();
-    EXPECT_EQ(Shown(), (Lines{"dialog 143", Message(kPasswordNotStored, "Error", kMbIconStop),
+    EXPECT_EQ(Shown(), (Lines{"dialog 143",
+                              Message(std::string(text::kPasswordNotStored), "Error", kMbIconStop),
                               "main window shown"}));
     EXPECT_FALSE(View().passwords.Unlocked());
     EXPECT_EQ(Setting("Set"), "0");
@@ -232,7 +236,8 @@ TEST_F(PasswordGate, OptionsThatCannotBeStoredSayNothingWillChange) {
     testPlatform.profile.failWrites = true;
     ui.Expect(res::kOptionsDialog, {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
     View().Click(res::kCmdOptions);
-    EXPECT_EQ(Shown(), (Lines{"dialog 144", Message(kSettingsNotStored, "Error", kMbIconStop)}));
+    EXPECT_EQ(Shown(), (Lines{"dialog 144", Message(std::string(text::kSettingsNotStored), "Error",
+                                                    kMbIconStop)}));
     testPlatform.profile.failWrites = false;
     EXPECT_EQ(Setting("ReqPass"), "0");
 }
@@ -266,7 +271,8 @@ TEST_F(PasswordGate, SetPasswordThatIsMissingIsDamageNotAnEmptyPassword) {
     const std::string damaged = "[Main]\nInstalled=1\nReqPass=0\nSet=1\n";
     WriteSystem(kIni, damaged);
     EXPECT_FALSE(TryStart());
-    EXPECT_EQ(Shown(), Lines{Message(kSettingsUnreadable, "Error", kMbIconStop)});
+    EXPECT_EQ(Shown(),
+              Lines{Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop)});
     EXPECT_EQ(ReadSystem(kIni), damaged);
     EXPECT_FALSE(ExistsSystem("C:\\Windows\\System32\\Quorvex.cpt"));
     EXPECT_FALSE(ExistsSystem(kLog));
@@ -279,7 +285,8 @@ TEST_F(PasswordGate, SetPasswordThatIsMissingIsDamageNotAnEmptyPassword) {
     std::filesystem::remove(Real(kIni));
     WriteSystem("C:\\Windows\\System32\\Quorvex.cpt", scrambled);
     EXPECT_FALSE(TryStart());
-    EXPECT_EQ(Shown(), Lines{Message(kSettingsUnreadable, "Error", kMbIconStop)});
+    EXPECT_EQ(Shown(),
+              Lines{Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop)});
     EXPECT_EQ(ReadSystem("C:\\Windows\\System32\\Quorvex.cpt"), scrambled);
     EXPECT_FALSE(ExistsSystem(kIni));
 }

@@ -9,6 +9,7 @@
 #include "protect/CFileScrambler.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -86,7 +87,7 @@ TEST_P(DamagedSettings, AreReportedAndLeftAsTheyWere) {
     EXPECT_FALSE(TryStart());
     Lines shown = Shown();
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), Message(kSettingsUnreadable, "Error", kMbIconStop));
+    EXPECT_EQ(shown.back(), Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop));
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -175,9 +176,12 @@ TEST_P(SettingsGoneWhileRunning, WritesFailAndTheCompleteSettingsSurvive) {
     View().Click(res::kCmdResetPassword);
     ui.Expect(res::kOptionsDialog, {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
     View().Click(res::kCmdOptions);
-    EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(kSettingsNotStored, "Error", kMbIconStop),
-                              "dialog 143", Message(kPasswordNotStored, "Error", kMbIconStop),
-                              "dialog 144", Message(kSettingsNotStored, "Error", kMbIconStop)}));
+    EXPECT_EQ(
+        Shown(),
+        (Lines{"dialog 131", Message(std::string(text::kSettingsNotStored), "Error", kMbIconStop),
+               "dialog 143", Message(std::string(text::kPasswordNotStored), "Error", kMbIconStop),
+               "dialog 144",
+               Message(std::string(text::kSettingsNotStored), "Error", kMbIconStop)}));
     if (GetParam().replaced) {
         EXPECT_EQ(ReadSystem(kIni), now);
     } else {
@@ -205,8 +209,9 @@ TEST_F(StartupFaults, IncompleteSettingsNeverReplaceCompleteOnes) {
     const std::string partial = "[new.example]\nDesc=d\n";
     WriteSystem(kIni, partial);
     Stop();
-    EXPECT_EQ(Shown(), (Lines{"main window closed",
-                              Message(kIncompleteSettingsKept, "Error", kMbIconStop)}));
+    EXPECT_EQ(Shown(),
+              (Lines{"main window closed",
+                     Message(std::string(text::kIncompleteSettingsKept), "Error", kMbIconStop)}));
     EXPECT_EQ(Scrambled(ReadSystem(kCpt)), complete);
     EXPECT_EQ(ReadSystem(kIni), partial);
 }
@@ -221,7 +226,8 @@ TEST_F(StartupFaults, ARefusedStartEndsWithExitCodeOne) {
     EXPECT_EQ(program.Run(), CQuorvexApp::kExitStartRefused);
     EXPECT_EQ(CQuorvexApp::kExitStartRefused, 1);
     EXPECT_EQ(program.View(), nullptr);
-    EXPECT_EQ(Shown().back(), Message(kSettingsUnreadable, "Error", kMbIconStop));
+    EXPECT_EQ(Shown().back(),
+              Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop));
 }
 
 TEST_F(StartupFaults, FirstRunOnlyWhenNoSettingsFileOfEitherFormExists) {
@@ -246,8 +252,10 @@ TEST_F(StartupFaults, ScrambledSettingsThatCannotBeReadSaySo) {
             .insert(kCpt);
         auto before = Snapshot();
         EXPECT_FALSE(TryStart());
-        EXPECT_EQ(Shown(), (Lines{Message("Unable to open file to Decrypt (ini)"),
-                                  Message(kSettingsUnreadable, "Error", kMbIconStop)}));
+        EXPECT_EQ(Shown(),
+                  (Lines{Message("Unable to open file to Decrypt (ini)\n" +
+                                 test::ReasonLine(test::kDiskFull)),
+                         Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop)}));
         EXPECT_EQ(Snapshot(), before);
     }
 }
@@ -257,8 +265,10 @@ TEST_F(StartupFaults, ScrambledSettingsThatCannotBeWrittenPlainEndTheStart) {
     testPlatform.faulty.failOpen.insert(std::string(kIni) + ".new");
     auto before = Snapshot();
     EXPECT_FALSE(TryStart());
-    EXPECT_EQ(Shown(), (Lines{Message("Unable to open file to write Decryption to (ini)"),
-                              Message(kSettingsUnreadable, "Error", kMbIconStop)}));
+    EXPECT_EQ(Shown(),
+              (Lines{Message("Unable to open file to write Decryption to (ini)\n" +
+                             test::ReasonLine(test::kDiskFull)),
+                     Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop)}));
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -270,7 +280,9 @@ TEST_F(StartupFaults, LogThatCannotBeUnscrambledKeepsItsHistory) {
     WriteSystem(kLogCpt, history);
     testPlatform.faulty.failReads.insert(kLogCpt);
     Start();
-    EXPECT_EQ(Shown(), (Lines{Message(kLogUnreadable), "main window shown"}));
+    EXPECT_EQ(Shown(), (Lines{Message(std::string(text::kLogUnreadable) + "\n" +
+                                      test::ReasonLine(test::kDiskFull)),
+                              "main window shown"}));
     EXPECT_FALSE(View().log.IsOpen());
     Stop();
     EXPECT_EQ(ReadSystem(kLogCpt), history);
@@ -378,7 +390,8 @@ TEST_P(SpecialScrambledSettings, AreDamagedSettings) {
     const std::filesystem::file_type type = std::filesystem::symlink_status(at).type();
     auto before = Snapshot();
     EXPECT_FALSE(TryStart());
-    EXPECT_EQ(Shown(), Lines{Message(kSettingsUnreadable, "Error", kMbIconStop)});
+    EXPECT_EQ(Shown(),
+              Lines{Message(std::string(text::kSettingsUnreadable), "Error", kMbIconStop)});
     EXPECT_EQ(std::filesystem::symlink_status(at).type(), type);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Real(kIni))));
     EXPECT_EQ(Snapshot(), before);

@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -183,7 +184,7 @@ protected:
     }
     static constexpr const char* kBefore = "0.0.0.0 a.example\n0.0.0.0 b.example\n";
     const std::string question =
-        Message(kSaveBeforeClosing, "Info", kMbYesNoCancel | kMbIconQuestion);
+        Message(std::string(text::kSaveBeforeClosing), "Info", kMbYesNoCancel | kMbIconQuestion);
 };
 
 TEST_P(CloseWithAChange, AsksWhetherToSaveFirst) {
@@ -221,7 +222,8 @@ TEST_F(CloseWithAChange, SaveThatFailsKeepsTheWindowOpen) {
         ui.Answer(kIdYes);
         Close(closeBox);
         EXPECT_EQ(Shown(),
-                  (Lines{question, Message("Unable to replace host file. (ReplaceHostsFile())")}));
+                  (Lines{question, Message("Unable to replace host file. (ReplaceHostsFile())\n" +
+                                           test::ReasonLine(test::kDiskFull))}));
         EXPECT_TRUE(ui.mainVisible);
         EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
@@ -271,7 +273,8 @@ TEST_F(Startup, NoBlockToBeHadEndsTheStartAtOnce) {
     HeadlessToolkit otherUi;
     CQuorvexApp other(otherUi, testPlatform, blocked);
     EXPECT_FALSE(other.InitInstance());
-    EXPECT_EQ(otherUi.transcript, (Lines{DescribeMessage(kNoInstanceBlock, "Error", kMbIconStop)}));
+    EXPECT_EQ(otherUi.transcript,
+              (Lines{DescribeMessage(std::string(text::kNoInstanceBlock), "Error", kMbIconStop)}));
     EXPECT_EQ(other.View(), nullptr);
     EXPECT_EQ(blocked.tries, 2);  // once more, in case a start that only looked held it
     EXPECT_EQ(ReadSystem(kIni), settings);

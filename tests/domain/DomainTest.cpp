@@ -22,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "settings/SettingsKeys.h"
 #include "support/TempRoot.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -99,28 +100,30 @@ TEST_F(Domain, SameStepsAsTheWindowSaveTheSameFiles) {
     LogStore log(platform->Files());
     log.SetPathPrefix(same::kLogPathPrefix);
     ASSERT_FALSE(log.OpenForAppending().Failed());
-    auto entry = [&log](size_t i) {
-        EXPECT_EQ(log.Append(same::kLogEntries.at(i)), LogStore::Appending::Written);
+    // The entries are made from the table of texts, as the window makes them; the log must
+    // then hold the bytes the window's log holds.
+    auto entry = [&log](std::string_view text) {
+        EXPECT_EQ(log.Append(text), LogStore::Appending::Written);
     };
-    entry(0);
+    entry(text::StartBanner("3/7/2003 - 9:5"));
 
     HostsDocument hosts(platform->Files());
     LineVector lines;
     RestrictionList list(lines);
     ASSERT_TRUE(Load(hosts, lines, {same::kHiddenName}));
-    entry(1);
+    entry(text::HostsNormalisedEntry("hosts.before-quorvex"));
     EXPECT_EQ(AllLines(lines), same::kListAfterLoad);
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
     EXPECT_FALSE(list.PendingChange());
 
     EXPECT_EQ(list.Add("0.0.0.0", same::kAdded[0]), RestrictionList::Adding::Added);
-    entry(2);
+    entry(text::AddedEntry(same::kAdded[0]));
     EXPECT_EQ(list.Add("0.0.0.0", same::kAdded[1]), RestrictionList::Adding::AlreadyListed);
     Lines shown = AllLines(lines);
     auto removed = std::find(shown.begin(), shown.end(), same::kRemoved);
     ASSERT_NE(removed, shown.end());
     list.Remove(static_cast<size_t>(removed - shown.begin()));
-    entry(3);
+    entry(text::kRemovedEntry);
     EXPECT_TRUE(list.PendingChange());
 
     ASSERT_FALSE(hosts.ChangedSinceLoad());
@@ -130,13 +133,12 @@ TEST_F(Domain, SameStepsAsTheWindowSaveTheSameFiles) {
     EXPECT_FALSE(saved.failure.Failed());
     EXPECT_EQ(saved.reopened.outcome, HostsDocument::Opened::Both);
     list.Saved();
-    entry(4);
+    entry(text::kRefreshedEntry);
     EXPECT_FALSE(list.PendingChange());
     hosts.CloseAtExit();
     EXPECT_EQ(ReadSystem(kHostsPath), PlatformText(same::kHostsAfter));
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
     EXPECT_FALSE(std::filesystem::exists(Real(kSwapPath)));  // empty, made by this run
-    ASSERT_EQ(same::kLogEntries.size(), 5u);
 
     // The end of the run: both files scrambled, nothing plain left; and back at the next.
     log.Close();

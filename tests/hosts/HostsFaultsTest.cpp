@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -63,7 +64,7 @@ TEST_P(HostsReadError, NothingIsListedAndNothingIsWritten) {
     View().passwords.Unlock();
     Add("new.example");
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(kHostsUnreadable)}));
+    EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(std::string(text::kHostsUnreadable))}));
     EXPECT_EQ(Hosts(), c.content);
     EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_EQ(testPlatform.faulty.replaceCalls, 0);
@@ -71,12 +72,17 @@ TEST_P(HostsReadError, NothingIsListedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, HostsReadError,
-    ::testing::Values(
-        ReadErrorCase{"Plain", ManyLines(10000), {DescribeMessage(kHostsUnreadable, "", kMbOk)}},
-        ReadErrorCase{"CommentFirst",
-                      ManyLines(10000, "# a blocklist\n"),
-                      {DescribeMessage("Host file not formatted.", "Info", 0x30),
-                       DescribeMessage(kHostsUnreadable, "", kMbOk)}}),
+    ::testing::Values(ReadErrorCase{"Plain",
+                                    ManyLines(10000),
+                                    {DescribeMessage(std::string(text::kHostsUnreadable) + "\n" +
+                                                         test::ReasonLine(test::kDiskFull),
+                                                     "", kMbOk)}},
+                      ReadErrorCase{"CommentFirst",
+                                    ManyLines(10000, "# a blocklist\n"),
+                                    {DescribeMessage("Host file not formatted.", "Info", 0x30),
+                                     DescribeMessage(std::string(text::kHostsUnreadable) + "\n" +
+                                                         test::ReasonLine(test::kDiskFull),
+                                                     "", kMbOk)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After a failed load, leaving the log view loads again; a load that works makes saves work.
@@ -97,7 +103,8 @@ TEST_F(HostsFaults, ALaterLoadThatWorksAllowsSavesAgain) {
 TEST_F(HostsFaults, FolderInPlaceOfTheHostsFileIsNoHostsFile) {
     std::filesystem::create_directories(Real(kHostsPath));
     Start();
-    EXPECT_EQ(Shown(), (Lines{Message("Unable to open input host file. (OpenFiles())"),
+    EXPECT_EQ(Shown(), (Lines{Message("Unable to open input host file. (OpenFiles())\n" +
+                                      test::ReasonLine(test::kIsAFolder)),
                               "main window shown"}));
     EXPECT_FALSE(View().hostsFile.Loaded());
     EXPECT_TRUE(std::filesystem::is_directory(Real(kHostsPath)));
@@ -111,7 +118,8 @@ TEST_F(HostsFaults, SavedButNotReopened) {
     Shown();
     testPlatform.faulty.onOpen = [](const std::string& path) { return path != kHostsPath; };
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message("Unable to open input host file. (OpenFiles())")});
+    EXPECT_EQ(Shown(), Lines{Message("Unable to open input host file. (OpenFiles())\n" +
+                                     test::ReasonLine(test::kDiskFull))});
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Closed");
     EXPECT_FALSE(View().restrictions.PendingChange());
     testPlatform.faulty.onOpen = nullptr;
@@ -125,7 +133,7 @@ TEST_F(HostsFaults, ReplaceThatCannotBeSyncedIsSaidButCountsAsSaved) {
     Shown();
     testPlatform.faulty.replaceNotDurable = true;
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message(kHostsNotDurable, "Info", 0x30)});
+    EXPECT_EQ(Shown(), Lines{Message(std::string(text::kHostsNotDurable), "Info", 0x30)});
     EXPECT_FALSE(View().restrictions.PendingChange());
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
     EXPECT_EQ(Hosts(), Text("0.0.0.0 a.example\n0.0.0.0 new.example\n"));
@@ -153,7 +161,8 @@ TEST_F(HostsFaults, DescriptionThatCannotBeStoredIsSaid) {
               {H::Type(res::kUrlEdit, "www.new.example"), H::Type(res::kDescriptionEdit, "d"),
                H::Click(res::kIdOk)});
     View().Click(res::kAddButton);
-    const std::string notStored = Message(kSettingsNotStored, "Error", kMbIconStop);
+    const std::string notStored =
+        Message(std::string(text::kSettingsNotStored), "Error", kMbIconStop);
     EXPECT_EQ(Shown(), (Lines{"dialog 131", notStored}));
     EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 www.a.example", "0.0.0.0 www.new.example"}));
 
@@ -256,7 +265,8 @@ protected:
 TEST_P(HostsChangedElsewhere, NoKeepsTheirVersionAndTheChangePending) {
     ui.Answer(kIdNo);
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message(kHostsChangedQuestion, "Info", kMbYesNo | kMbIconQuestion)});
+    EXPECT_EQ(Shown(), Lines{Message(std::string(text::kHostsChangedQuestion), "Info",
+                                     kMbYesNo | kMbIconQuestion)});
     EXPECT_EQ(test::ReadBytes(Real(kHostsPath)), theirs);
     EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_TRUE(Enabled(res::kSaveButton));
@@ -265,7 +275,8 @@ TEST_P(HostsChangedElsewhere, NoKeepsTheirVersionAndTheChangePending) {
 TEST_P(HostsChangedElsewhere, YesReplacesItAndTheNextSaveDoesNotAsk) {
     ui.Answer(kIdYes);
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message(kHostsChangedQuestion, "Info", kMbYesNo | kMbIconQuestion)});
+    EXPECT_EQ(Shown(), Lines{Message(std::string(text::kHostsChangedQuestion), "Info",
+                                     kMbYesNo | kMbIconQuestion)});
     EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 new.example\n");
     EXPECT_FALSE(View().restrictions.PendingChange());
     Add("newer.example");

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -117,9 +118,11 @@ TEST_P(OriginalNotKept, LeavesTheHostsFileAsItWas) {
     WriteHosts(kCommentFirst);
     GetParam().inject(testPlatform.faulty);
     Start();
-    EXPECT_EQ(Shown(),
-              (Lines{Message("Host file not formatted.", "Info", 0x30),
-                     Message(kOriginalNotKept, "Error", kMbIconStop), "main window shown"}));
+    EXPECT_EQ(Shown(), (Lines{Message("Host file not formatted.", "Info", 0x30),
+                              Message(std::string(text::kOriginalNotKept) + "\n" +
+                                          test::ReasonLine(test::kDiskFull),
+                                      "Error", kMbIconStop),
+                              "main window shown"}));
     EXPECT_EQ(Hosts(), kCommentFirst);
     EXPECT_FALSE(ExistsSystem(kOriginalHostsPath));
     EXPECT_FALSE(ExistsSystem(kOriginalNew));
@@ -153,9 +156,11 @@ TEST_F(HostsLoad, LaterCopyThatCannotBeKeptStopsTheNormalisation) {
     const std::string next = std::string(kOriginalHostsPath) + ".1";
     testPlatform.faulty.failOpen.insert(next + ".new");
     Start();
-    EXPECT_EQ(Shown(),
-              (Lines{Message("Host file not formatted.", "Info", 0x30),
-                     Message(kOriginalNotKept, "Error", kMbIconStop), "main window shown"}));
+    EXPECT_EQ(Shown(), (Lines{Message("Host file not formatted.", "Info", 0x30),
+                              Message(std::string(text::kOriginalNotKept) + "\n" +
+                                          test::ReasonLine(test::kDiskFull),
+                                      "Error", kMbIconStop),
+                              "main window shown"}));
     EXPECT_EQ(Hosts(), kCommentFirst);
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), "# kept before\n");
     EXPECT_FALSE(ExistsSystem(next));
@@ -214,7 +219,7 @@ TEST_F(HostsLoad, LineTooLongForTheListIsNotLoaded) {
     Shown();
     ASSERT_TRUE(View().hostsFile.OpenFiles());
     View().hostsFile.LoadHostsFile();
-    EXPECT_EQ(Shown(), Lines{Message(kHostsUnreadable)});
+    EXPECT_EQ(Shown(), Lines{Message(std::string(text::kHostsUnreadable))});
     EXPECT_TRUE(ListLines().empty());
     EXPECT_FALSE(View().hostsFile.Loaded());
     EXPECT_EQ(Hosts(), hosts);
@@ -421,7 +426,8 @@ TEST_F(HostsLoad, AnEmptySwapFileIsRemovedAtExitOneWithDataIsKept) {
 
 TEST_F(HostsLoad, NoHostsFileLeavesTheStatusLinesAndTheListEmpty) {
     Start();
-    EXPECT_EQ(Shown(), (Lines{Message("Unable to open input host file. (OpenFiles())"),
+    EXPECT_EQ(Shown(), (Lines{Message("Unable to open input host file. (OpenFiles())\n" +
+                                      test::ReasonLine(test::kNoSuchFile)),
                               "main window shown"}));
     EXPECT_EQ(Label(res::kStatus1), "Static");
     EXPECT_EQ(Label(res::kStatus2), "Static");
@@ -433,8 +439,9 @@ TEST_F(HostsLoad, SwapFileThatCannotBeCreated) {
     WriteHosts("0.0.0.0 a.com\n");
     testPlatform.faulty.failOpen.insert(kSwapPath);
     Start();
-    EXPECT_EQ(Shown(),
-              (Lines{Message("Unable to open output file.(OpenFiles())"), "main window shown"}));
+    EXPECT_EQ(Shown(), (Lines{Message("Unable to open output file.(OpenFiles())\n" +
+                                      test::ReasonLine(test::kDiskFull)),
+                              "main window shown"}));
     EXPECT_EQ(Label(res::kStatus1), "Static");
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 a.com"});
 }
@@ -453,9 +460,10 @@ TEST_F(HostsLoad, SwapFileThatCannotBeCreatedForNormalising) {
         return !(path == kSwapPath && ++opens == 2);
     };
     Start();
-    EXPECT_EQ(Shown(),
-              (Lines{Message("Host file not formatted.", "Info", 0x30),
-                     Message("Unable to open swap file for formatting"), "main window shown"}));
+    EXPECT_EQ(Shown(), (Lines{Message("Host file not formatted.", "Info", 0x30),
+                              Message("Unable to open swap file for formatting\n" +
+                                      test::ReasonLine(test::kDiskFull)),
+                              "main window shown"}));
     EXPECT_TRUE(ListLines().empty());
     EXPECT_EQ(Hosts(), content);
 }

@@ -6,6 +6,7 @@
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"
 #include "support/FrontEndText.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(Restrictions, AddRefusesTheComputersOwnNames) {
                    }),
                    H::Escape()});
         View().Click(res::kAddButton);
-        EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(OwnComputerNameRefused(name), "Info",
+        EXPECT_EQ(Shown(), (Lines{"dialog 131", Message(text::OwnComputerNameRefused(name), "Info",
                                                         kMbOk | kMbIconStop)}));
         EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
         EXPECT_EQ(Setting(name.c_str(), "Desc"), "<none>");
@@ -202,8 +203,8 @@ TEST_F(Restrictions, AddRefusesTheComputersOwnNames) {
 
 // Removing the line that lets the computer reach itself asks first; No (the default) keeps it.
 TEST_F(Restrictions, RemovingTheLoopbackLineAsksFirst) {
-    const std::string question =
-        Message(kReachItselfQuestion, "Info", kMbYesNo | kMbIconQuestion | kMbDefButton2);
+    const std::string question = Message(std::string(text::kReachItselfQuestion), "Info",
+                                         kMbYesNo | kMbIconQuestion | kMbDefButton2);
     View().restrictionList.Select(0);
     ui.Answer(kIdNo);
     View().Click(res::kRemoveButton);

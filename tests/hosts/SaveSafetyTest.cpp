@@ -49,7 +49,8 @@ TEST_F(SaveSafety, FailedReplaceKeepsTheHostsFile) {
     testPlatform.faulty.failReplace = true;
     FailingSave();
     EXPECT_EQ(labelBefore, "Input File Has Changed");
-    EXPECT_EQ(Shown(), Lines{Message("Unable to replace host file. (ReplaceHostsFile())")});
+    EXPECT_EQ(Shown(), Lines{Message("Unable to replace host file. (ReplaceHostsFile())\n" +
+                                     test::ReasonLine(test::kDiskFull))});
     ExpectNothingSaved();
     // The files were opened again: a later save works.
     EXPECT_EQ(Label(res::kStatus2), "Output File Is Open");
@@ -66,7 +67,8 @@ TEST_F(SaveSafety, SwapFileThatCannotBeWrittenCompletelyIsNotUsed) {
     testPlatform.faulty.writeBudget = 10;
     View().hostsFile.OpenFiles();
     FailingSave();
-    EXPECT_EQ(Shown(), Lines{Message("Unable to replace host file. (ReplaceHostsFile())")});
+    EXPECT_EQ(Shown(), Lines{Message("Unable to replace host file. (ReplaceHostsFile())\n" +
+                                     test::ReasonLine(test::kDiskFull))});
     EXPECT_EQ(testPlatform.faulty.replaceCalls, 0);
     ExpectNothingSaved();
 }
@@ -75,7 +77,8 @@ TEST_F(SaveSafety, SaveWithoutASwapFileWritesNothing) {
     View().hostsFile.CloseSwapFile();
     testPlatform.faulty.failOpen.insert(kSwapPath);
     FailingSave();
-    EXPECT_EQ(Shown(), Lines{Message("Unable to open output file.(OpenFiles())")});
+    EXPECT_EQ(Shown(), Lines{Message("Unable to open output file.(OpenFiles())\n" +
+                                     test::ReasonLine(test::kDiskFull))});
     EXPECT_EQ(testPlatform.faulty.replaceCalls, 0);
     ExpectNothingSaved();
 }

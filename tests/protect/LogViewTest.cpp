@@ -10,6 +10,7 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -77,7 +78,8 @@ TEST_F(LogView, FailedSaveAtTheQuestionStaysInNormalMode) {
     ui.Answer(kIdYes);
     View().Click(res::kViewLogButton);
     EXPECT_EQ(Shown(),
-              (Lines{kPending, Message("Unable to replace host file. (ReplaceHostsFile())")}));
+              (Lines{kPending, Message("Unable to replace host file. (ReplaceHostsFile())\n" +
+                                       test::ReasonLine(test::kDiskFull))}));
     ExpectNormalMode(true);
     EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
@@ -148,8 +150,8 @@ TEST_F(LogView, NoThenARefusedPasswordKeepsTheChangePending) {
         // Exit asks about the change; No closes, and the file keeps its last saved content.
         ui.Answer(kIdNo);
         View().Click(res::kCmdAppExit);
-        EXPECT_EQ(Shown(),
-                  (Lines{Message(kSaveBeforeClosing, "Info", 0x23), "main window closed"}));
+        EXPECT_EQ(Shown(), (Lines{Message(std::string(text::kSaveBeforeClosing), "Info", 0x23),
+                                  "main window closed"}));
         EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 b.example\n");
         Stop();
         Start();
@@ -272,7 +274,9 @@ TEST_P(LogReset, SaysWhatHappenedToTheLog) {
     if (GetParam().cleared) {
         EXPECT_EQ(Shown(), (Lines{question, Message("Log file has been cleared.")}));
     } else {
-        EXPECT_EQ(Shown(), (Lines{question, Message(kLogNotCleared, "Error", kMbIconStop)}));
+        EXPECT_EQ(
+            Shown(),
+            (Lines{question, Message(std::string(text::kLogNotCleared), "Error", kMbIconStop)}));
     }
     test::FaultyFileSystem& f = testPlatform.faulty;
     f.failRemove = false;

@@ -12,6 +12,7 @@
 #include "QtProgram.h"
 #include "framework/qt/ShadedButtonWidget.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -40,7 +41,8 @@ TEST(QtAddShowsTheLine, NewLineIsSelectedAndInView) {
         test::TypeKeys(url, QStringLiteral("new.example"));
         Click(ControlWidget<QPushButton>(&dialog, res::kIdOk));
     });
-    program.user.ExpectMessage(kSaveBeforeClosing, test::QtUser::Press(QMessageBox::No));
+    program.user.ExpectMessage(std::string(text::kSaveBeforeClosing),
+                               test::QtUser::Press(QMessageBox::No));
     bool ran = false;
     test::Watchdog watchdog;
     program.Run([&] {

@@ -12,6 +12,7 @@
 #include "app/CQuorvexView.h"
 #include "framework/qt/ShadedButtonWidget.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -42,14 +43,14 @@ TEST_P(QtCloseBox, AsksBeforeAChangeIsLost) {
     Sandbox box(kHosts);
     QtProgram program(box.platform);
     test::ExpectFirstRun(program.user, QString::fromLatin1(kPassword));
-    program.user.ExpectMessage(kSaveBeforeClosing, [](QMessageBox& message) {
+    program.user.ExpectMessage(std::string(text::kSaveBeforeClosing), [](QMessageBox& message) {
         EXPECT_EQ(message.windowTitle(), QStringLiteral("Info"));
         EXPECT_EQ(message.icon(), QMessageBox::Question);
         EXPECT_EQ(message.standardButtons(),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QtUser::Press(QMessageBox::Cancel)(message);
     });
-    program.user.ExpectMessage(kSaveBeforeClosing, QtUser::Press(c.answer));
+    program.user.ExpectMessage(std::string(text::kSaveBeforeClosing), QtUser::Press(c.answer));
 
     bool stayedOpen = false;
     QStringList rowsAfterCancel;
@@ -75,8 +76,8 @@ TEST_P(QtCloseBox, AsksBeforeAChangeIsLost) {
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     EXPECT_EQ(program.user.transcript,
               (std::vector<std::string>{"dialog 145", "dialog 143",
-                                        std::string("message: ") + kSaveBeforeClosing,
-                                        std::string("message: ") + kSaveBeforeClosing}));
+                                        "message: " + std::string(text::kSaveBeforeClosing),
+                                        "message: " + std::string(text::kSaveBeforeClosing)}));
     EXPECT_EQ(box.Read(kHostsPath), c.saved);
 }
 

@@ -16,6 +16,7 @@
 #include "framework/qt/ShadedButtonWidget.h"
 #include "hosts/CListFind.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -89,7 +90,7 @@ TEST(QtFind, CtrlFAndF3FindScrollAndGoRound) {
                         TypeAndEnter(QStringLiteral("HOST150"), QStringLiteral("host1999.")));
     program.user.Expect(res::kFindDialog,
                         TypeAndEnter(QStringLiteral("host1999."), QStringLiteral("0.0.0.0")));
-    program.user.ExpectMessage(CannotFindMessage("0.0.0.0"), QtUser::Press(QMessageBox::Ok));
+    program.user.ExpectMessage(text::CannotFind("0.0.0.0"), QtUser::Press(QMessageBox::Ok));
     bool ran = false;
     test::Watchdog watchdog;
     program.Run([&] {
@@ -124,7 +125,7 @@ TEST(QtFind, CtrlFAndF3FindScrollAndGoRound) {
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     EXPECT_EQ(program.user.transcript,
               (std::vector<std::string>{"dialog 145", "dialog 143", "dialog 149", "dialog 149",
-                                        "dialog 149", "message: " + CannotFindMessage("0.0.0.0")}));
+                                        "dialog 149", "message: " + text::CannotFind("0.0.0.0")}));
 }
 
 TEST(QtFind, TheMenuItemShowsCtrlFAndOpensTheDialog) {
@@ -158,7 +159,7 @@ TEST(QtFind, InTheLogViewTheLogLinesAreSearched) {
     program.user.Expect(res::kFindDialog, TypeAndEnter(QString(), QStringLiteral("quorvex LOG")));
     program.user.Expect(res::kFindDialog,
                         TypeAndEnter(QStringLiteral("quorvex LOG"), QStringLiteral("a.example")));
-    program.user.ExpectMessage(CannotFindMessage("a.example"), QtUser::Press(QMessageBox::Ok));
+    program.user.ExpectMessage(text::CannotFind("a.example"), QtUser::Press(QMessageBox::Ok));
     bool ran = false;
     test::Watchdog watchdog;
     program.Run([&] {

@@ -15,6 +15,7 @@
 #include "framework/qt/ShadedButtonWidget.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -64,7 +65,8 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         }
     });
     if (!c.accepted) {
-        program.user.ExpectMessage(kSaveBeforeClosing, QtUser::Press(QMessageBox::No));
+        program.user.ExpectMessage(std::string(text::kSaveBeforeClosing),
+                                   QtUser::Press(QMessageBox::No));
     }
     bool ran = false;
     test::Watchdog watchdog;
@@ -105,7 +107,7 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
     std::vector<std::string> shown = {"dialog 145", "dialog 143", "dialog 131",
                                       "message: " + LoadString(kIdsPendingChange), "dialog 130"};
     if (!c.accepted) {
-        shown.push_back(std::string("message: ") + kSaveBeforeClosing);
+        shown.push_back("message: " + std::string(text::kSaveBeforeClosing));
     }
     EXPECT_EQ(program.user.transcript, shown);
     EXPECT_EQ(box.Read(kHostsPath), kHosts);

@@ -14,6 +14,7 @@
 #include "framework/qt/ShadedButtonWidget.h"
 #include "hosts/HostNameInput.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -40,14 +41,17 @@ TEST(QtOwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         EXPECT_TRUE(dialog.isVisible());
         Click(ControlWidget<QPushButton>(&dialog, res::kIdCancel));
     });
-    program.user.ExpectMessage(OwnComputerNameRefused("LocalHost"), QtUser::Press(QMessageBox::Ok));
+    program.user.ExpectMessage(text::OwnComputerNameRefused("LocalHost"),
+                               QtUser::Press(QMessageBox::Ok));
     // The question's default is No: Enter keeps the line.
-    program.user.ExpectMessage(kReachItselfQuestion, [](QMessageBox& question) {
+    program.user.ExpectMessage(std::string(text::kReachItselfQuestion), [](QMessageBox& question) {
         EXPECT_EQ(question.defaultButton(), question.button(QMessageBox::No));
         QTest::keyClick(&question, Qt::Key_Return);
     });
-    program.user.ExpectMessage(kReachItselfQuestion, QtUser::Press(QMessageBox::Yes));
-    program.user.ExpectMessage(kSaveBeforeClosing, QtUser::Press(QMessageBox::No));
+    program.user.ExpectMessage(std::string(text::kReachItselfQuestion),
+                               QtUser::Press(QMessageBox::Yes));
+    program.user.ExpectMessage(std::string(text::kSaveBeforeClosing),
+                               QtUser::Press(QMessageBox::No));
     bool ran = false;
     test::Watchdog watchdog;
     program.Run([&] {
@@ -73,10 +77,10 @@ TEST(QtOwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     EXPECT_EQ(program.user.transcript,
               (std::vector<std::string>{"dialog 145", "dialog 143", "dialog 131",
-                                        "message: " + OwnComputerNameRefused("LocalHost"),
-                                        std::string("message: ") + kReachItselfQuestion,
-                                        std::string("message: ") + kReachItselfQuestion,
-                                        std::string("message: ") + kSaveBeforeClosing}));
+                                        "message: " + text::OwnComputerNameRefused("LocalHost"),
+                                        "message: " + std::string(text::kReachItselfQuestion),
+                                        "message: " + std::string(text::kReachItselfQuestion),
+                                        "message: " + std::string(text::kSaveBeforeClosing)}));
     EXPECT_EQ(box.Read(kHostsPath), kHosts);
 }
 

@@ -18,6 +18,7 @@
 #include "main/qt/ActivationListener.h"
 #include "platform/InstanceBlock.h"
 #include "platform/Platform.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -146,7 +147,8 @@ int RunDesktopProgram(int argc, char** argv, const std::function<void(QtToolkit&
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvex"));
+    QApplication::setApplicationName(QString::fromUtf8(
+        qv::text::kAppTitle.data(), static_cast<qsizetype>(qv::text::kAppTitle.size())));
     PathMap paths =
         commandLine.root.empty() ? PathMap::FromEnvironment() : PathMap::ForRoot(commandLine.root);
     auto platform = CreatePlatform(paths);

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "platform/InstanceBlock.h"
 #include "platform/Platform.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void Show(const std::string& text, DWORD standardHandle, UINT boxStyle) {
             return;
         }
     }
-    MessageBoxA(nullptr, text.c_str(), "Quorvex", boxStyle);
+    MessageBoxA(nullptr, text.c_str(), qv::text::kCaptionQuorvex.data(), boxStyle);
 }
 
 std::vector<std::string> Arguments() {

@@ -54,6 +54,13 @@ std::string ParentDirectory(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Closes `fd` after a step on it failed, keeping that step's errno for the caller.
+void CloseAfterFailure(int fd) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
 }  // namespace
 
 bool SyncParentDirectory(const std::string& path) {
@@ -102,22 +109,29 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, const OpenO
         return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        CloseAfterFailure(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
+        // Refused here, not by the system: a folder says so, any other kind has no system
+        // reason to show.
+        errno = S_ISDIR(st.st_mode) ? EISDIR : 0;
         return nullptr;
     }
     int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        ::close(fd);
+        CloseAfterFailure(fd);
         return nullptr;
     }
     // Lock before truncating, so a file held by someone else is never emptied.
     if (options.exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+        CloseAfterFailure(fd);
         return nullptr;
     }
     if (options.mode == OpenMode::WriteTruncate && ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
+        CloseAfterFailure(fd);
         return nullptr;
     }
     return std::make_unique<PosixFile>(fd);

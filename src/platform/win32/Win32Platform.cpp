@@ -91,13 +91,21 @@ public:
         }
         if (GetFileType(h) != FILE_TYPE_DISK) {
             CloseHandle(h);
+            // Refused here, not by the system: no system reason to show.
+            SetLastError(ERROR_SUCCESS);
             return nullptr;
         }
         if (noFollow) {
             BY_HANDLE_FILE_INFORMATION info;
-            if (!GetFileInformationByHandle(h, &info) ||
-                (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            if (!GetFileInformationByHandle(h, &info)) {
+                DWORD error = GetLastError();
                 CloseHandle(h);
+                SetLastError(error);
+                return nullptr;
+            }
+            if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+                CloseHandle(h);
+                SetLastError(ERROR_SUCCESS);  // refused here, as above
                 return nullptr;
             }
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -91,7 +92,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
             EXPECT_TRUE(view.restrictions.PendingChange());
             EXPECT_TRUE(IsWindowEnabled(save));
             EXPECT_EQ(TextOf(program.Control(res::kStatus1)), "Input File Has Changed");
-            program.user.ExpectMessage(kSaveBeforeClosing, IDNO);
+            program.user.ExpectMessage(std::string(text::kSaveBeforeClosing), IDNO);
         }
         PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
     });

@@ -8,6 +8,7 @@
 
 #include "hosts/HostNameInput.h"
 #include "res/Resource.h"
+#include "texts/Texts.h"
 
 namespace qv {
 namespace {
@@ -45,7 +46,7 @@ TEST(Win32OwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         PostMessageA(GetDlgItem(d, res::kIdOk), BM_CLICK, 0, 0);
     });
     // OK on the box; the entry dialog behind it is still open, and is cancelled.
-    program.user.ExpectMessage(OwnComputerNameRefused("LocalHost"), [](HWND message) {
+    program.user.ExpectMessage(text::OwnComputerNameRefused("LocalHost"), [](HWND message) {
         HWND entry = GetWindow(message, GW_OWNER);
         EXPECT_EQ(GetPropA(entry, "QuorvexTemplate"),
                   reinterpret_cast<HANDLE>(static_cast<intptr_t>(res::kNewRestrictionDialog)));
@@ -59,7 +60,7 @@ TEST(Win32OwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         const std::vector<std::string> before = {"127.0.0.1 localhost", "0.0.0.0 a.example"};
         EXPECT_EQ(ModelLines(program), before);
         // The question's default button is No: Enter keeps the line.
-        program.user.ExpectMessage(kReachItselfQuestion, [](HWND question) {
+        program.user.ExpectMessage(std::string(text::kReachItselfQuestion), [](HWND question) {
             HWND no = GetDlgItem(question, IDNO);
             ASSERT_NE(no, nullptr);
             EXPECT_EQ(GetWindowLongA(no, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
@@ -71,11 +72,11 @@ TEST(Win32OwnNames, AddRefusesThemAndRemovingTheLoopbackLineAsksFirst) {
         ClickButton(program.Form(), res::kRemoveButton);
         EXPECT_EQ(ModelLines(program), before);
         EXPECT_FALSE(program.app->View()->restrictions.PendingChange());
-        program.user.ExpectMessage(kReachItselfQuestion, IDYES);
+        program.user.ExpectMessage(std::string(text::kReachItselfQuestion), IDYES);
         test::ClickListLine(list, 0);
         ClickButton(program.Form(), res::kRemoveButton);
         EXPECT_EQ(ModelLines(program), std::vector<std::string>{"0.0.0.0 a.example"});
-        program.user.ExpectMessage(kSaveBeforeClosing, IDNO);
+        program.user.ExpectMessage(std::string(text::kSaveBeforeClosing), IDNO);
         PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(ran);

@@ -1,0 +1,408 @@
+#pragma once
+
+// Every text the program shows or writes for its users, in one place: message boxes and their
+// captions, status labels, button labels set at run time, activity log entries, the string
+// table and the command line's output. Byte for byte as the program has always shown them.
+// Uses nothing but the standard library, so every layer can use it. Each entry is one whole
+// literal, so its data() ends with a null where a C string is needed.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace qv::text {
+
+namespace detail {
+
+inline std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (std::string_view part : parts) {
+        joined += part;
+    }
+    return joined;
+}
+
+}  // namespace detail
+
+// Message box captions (an empty caption shows the application title).
+inline constexpr std::string_view kCaptionError = "Error";
+inline constexpr std::string_view kCaptionInfo = "Info";
+inline constexpr std::string_view kCaptionQuorvex = "Quorvex";
+
+// The string table's entries: the application title, the document string, the settings
+// folder and log name prefix, and two questions.
+inline constexpr std::string_view kAppTitle = "Quorvex";
+inline constexpr std::string_view kMainFrameDocument =
+    "Quorvex\n\nQuorvex\n\n\nQuorvex.Document\nQuorvex Document";
+inline constexpr std::string_view kLogPathPrefix = "C:\\Windows\\System32\\Quorvex";
+inline constexpr std::string_view kPendingChangeQuestion =
+    "Host file has pending change. You must save or discard\nchanges before continuing. "
+    "Save now?\nClicking 'No' will discard changes.";
+inline constexpr std::string_view kPasswordDisabled =
+    "Certain functions will be disabled\nuntil you set up your password.";
+
+// The main window's caption, before the application title.
+inline constexpr std::string_view kMainCaptionPrefix = "Quorvex - ";
+
+// Start and close of the program.
+inline constexpr std::string_view kNoInstanceBlock =
+    "Quorvex cannot make sure that no other copy of it runs on the same files. Quorvex will "
+    "close without changing any file.";
+inline constexpr std::string_view kSettingsFolderRefusedStart =
+    "Quorvex cannot keep its settings and log safe: ";
+inline constexpr std::string_view kSettingsFolderRefusedEnd =
+    ". It must be a folder owned by the user running Quorvex that no one else can write to. "
+    "Quorvex will close without changing any file.";
+// Why the program will not start with the settings folder it found.
+inline std::string SettingsFolderRefused(std::string_view why) {
+    return detail::Join({kSettingsFolderRefusedStart, why, kSettingsFolderRefusedEnd});
+}
+inline constexpr std::string_view kSettingsUnreadable =
+    "The settings file cannot be read. Quorvex will close without changing any file, so that "
+    "the password and the settings are kept.";
+inline constexpr std::string_view kSaveBeforeClosing =
+    "Save changes to the host file before closing?";
+
+// The status labels of the hosts file and the swap file.
+inline constexpr std::string_view kStatusInputOpen = "Input File Is Open";
+inline constexpr std::string_view kStatusInputClosed = "Input File Is Closed";
+inline constexpr std::string_view kStatusInputChanged = "Input File Has Changed";
+inline constexpr std::string_view kStatusOutputOpen = "Output File Is Open";
+
+// The labels of the two buttons the log view rewrites.
+inline constexpr std::string_view kViewLogButton = "&View Log File";
+inline constexpr std::string_view kCloseLogButton = "Close Log File";
+inline constexpr std::string_view kSaveButton = "&Save Changes And Refresh Files";
+inline constexpr std::string_view kSaveDecryptedLogButton = "Save Decrypted Log File";
+
+// Message boxes about the hosts file.
+inline constexpr std::string_view kInputNotOpened = "Unable to open input host file. (OpenFiles())";
+inline constexpr std::string_view kSwapNotOpened = "Unable to open output file.(OpenFiles())";
+inline constexpr std::string_view kHostsUnreadable = "Unable to read the host file.";
+inline constexpr std::string_view kHostsNotFormatted = "Host file not formatted.";
+inline constexpr std::string_view kOriginalNotKept =
+    "Unable to keep the host file as it is in hosts.before-quorvex. The host file is not "
+    "normalised and is left as it is.";
+inline constexpr std::string_view kSwapNotOpenedForFormatting =
+    "Unable to open swap file for formatting";
+inline constexpr std::string_view kHostsNotReplaced =
+    "Unable to replace host file. (ReplaceHostsFile())";
+inline constexpr std::string_view kHostsNotDurable =
+    "The host file was replaced, but the system could not confirm that the change is on the "
+    "disk.";
+inline constexpr std::string_view kHostsChangedQuestion =
+    "The host file was changed by another program since Quorvex read it. Replace it with the "
+    "list shown?";
+
+// Message boxes of the restriction commands, the new restriction dialog and find.
+inline constexpr std::string_view kAlreadyInListEnd = " already exists in the list.";
+// Add found `url` in the list already.
+inline std::string AlreadyInList(std::string_view url) {
+    return detail::Join({url, kAlreadyInListEnd});
+}
+inline constexpr std::string_view kSelectALine = "You must select a line from the list.";
+inline constexpr std::string_view kReachItselfQuestion =
+    "This line lets the computer reach itself; programs may stop working without it. Remove it "
+    "anyway?";
+inline constexpr std::string_view kNoInformationStart = "\"";
+inline constexpr std::string_view kNoInformationEnd = "\" has no information. Enter info now?";
+// The entry `section` has no description yet.
+inline std::string NoInformation(std::string_view section) {
+    return detail::Join({kNoInformationStart, section, kNoInformationEnd});
+}
+// The description shown for an entry that has none.
+inline constexpr std::string_view kMissingDescription = "Error";
+inline constexpr std::string_view kAddressAndUrlNeeded =
+    "Both the IP Address and the URL must be entered.";
+inline constexpr std::string_view kAddressNotValid = "The IP Address is not valid.";
+inline constexpr std::string_view kUrlNotHostName =
+    "The URL must be a host name, like www.example.com.";
+inline constexpr std::string_view kOwnNameRefusedStart = "\"";
+inline constexpr std::string_view kOwnNameRefusedEnd =
+    "\" is a name the computer uses to reach itself. A restriction for it can stop programs "
+    "from working, so it is not added.";
+// Why Add refuses `name`.
+inline std::string OwnComputerNameRefused(std::string_view name) {
+    return detail::Join({kOwnNameRefusedStart, name, kOwnNameRefusedEnd});
+}
+inline constexpr std::string_view kCannotFindStart = "Cannot find \"";
+inline constexpr std::string_view kCannotFindEnd = "\".";
+// Find reached the end of the list without `text`.
+inline std::string CannotFind(std::string_view text) {
+    return detail::Join({kCannotFindStart, text, kCannotFindEnd});
+}
+
+// Message boxes about the settings and the password.
+inline constexpr std::string_view kSettingsNotStored = "Unable to store the settings.";
+inline constexpr std::string_view kPasswordNotStored = "Unable to store the password.";
+inline constexpr std::string_view kPasswordNotDurable =
+    "The password was changed, but the system could not confirm that the change is on the "
+    "disk.";
+inline constexpr std::string_view kTakesEffectNextStart =
+    "Changes will take effect the next time you start this program.";
+inline constexpr std::string_view kPasswordTooShort = "Password must be at least 5 characters long";
+inline constexpr std::string_view kPasswordsDiffer = "Passwords do not match";
+
+// Message boxes about the activity log and the scrambled files.
+inline constexpr std::string_view kLogNotOpened = "Unable to open logfile";
+inline constexpr std::string_view kLogWriteFailed = "Unable to write to the log file.";
+inline constexpr std::string_view kLogNotCleared =
+    "Unable to clear the log file. It is left as it is.";
+inline constexpr std::string_view kLogNotViewable = "Unable to open log file for viewing";
+inline constexpr std::string_view kDecryptedLogNotWritten = "Unable to open logfile to write";
+inline constexpr std::string_view kDecryptedLogSavedStart = "Decrypted log file saved as \"";
+inline constexpr std::string_view kDecryptedLogSavedEnd = "\".";
+// The decrypted copy of the log was written to `path`.
+inline std::string DecryptedLogSaved(std::string_view path) {
+    return detail::Join({kDecryptedLogSavedStart, path, kDecryptedLogSavedEnd});
+}
+inline constexpr std::string_view kNoResetWhileViewing =
+    "Cannot reset log file while viewing it. Close it first.";
+inline constexpr std::string_view kResetQuestion =
+    "This will clear contents of log file. Continue?";
+inline constexpr std::string_view kLogCleared = "Log file has been cleared.";
+inline constexpr std::string_view kLogUnreadable =
+    "The log file cannot be read. It is kept as it is, and this run is not logged.";
+inline constexpr std::string_view kIncompleteSettingsKept =
+    "The settings file lacks the password settings, so it is not scrambled in place of the "
+    "complete settings kept from before. Both files are left as they are.";
+inline constexpr std::string_view kIniNotDecryptedTo =
+    "Unable to open file to write Decryption to (ini)";
+inline constexpr std::string_view kIniNotDecrypted = "Unable to open file to Decrypt (ini)";
+inline constexpr std::string_view kLogNotDecryptedTo = "Unable to open file to write Decryption to";
+inline constexpr std::string_view kLogNotEncrypted = "Unable to open file to Encrypt (log)";
+inline constexpr std::string_view kLogNotEncryptedTo = "Unable to open file to write encryption to";
+inline constexpr std::string_view kIniNotEncrypted = "Unable to open file to Encrypt (ini)";
+inline constexpr std::string_view kIniNotEncryptedTo =
+    "Unable to open file to write encryption to (ini)";
+
+// The first text of every new activity log.
+inline constexpr std::string_view kLogHeader = "Quorvex Log Created\n\n";
+
+// Entries of the activity log.
+inline constexpr std::string_view kStartBannerStart = "\n-== Program Started on ";
+inline constexpr std::string_view kStartBannerEnd = " ==-\n";
+// The entry written at every start.
+inline std::string StartBanner(std::string_view startTime) {
+    return detail::Join({kStartBannerStart, startTime, kStartBannerEnd});
+}
+inline constexpr std::string_view kAddedEntryStart = "User added \"";
+inline constexpr std::string_view kAddedEntryEnd = "\" to restrictions\n";
+// The entry of an added restriction.
+inline std::string AddedEntry(std::string_view url) {
+    return detail::Join({kAddedEntryStart, url, kAddedEntryEnd});
+}
+inline constexpr std::string_view kRemovedEntry = "User removed a restriction\n";
+inline constexpr std::string_view kRefreshedEntry = "User refreshed files\n";
+inline constexpr std::string_view kPasswordCancelledEntry = "User canceled password form";
+inline constexpr std::string_view kWrongPasswordEntryStart = "User entered wrong password: \"";
+inline constexpr std::string_view kWrongPasswordEntryEnd = "\"";
+// The entry of a wrong password, `stars` standing for what was typed.
+inline std::string WrongPasswordEntry(std::string_view stars) {
+    return detail::Join({kWrongPasswordEntryStart, stars, kWrongPasswordEntryEnd});
+}
+inline constexpr std::string_view kNormalisedEntryStart =
+    "Host file normalised; the original is kept as ";
+inline constexpr std::string_view kNormalisedEntryEnd = "\n";
+// The entry of a normalisation, naming the copy kept.
+inline std::string HostsNormalisedEntry(std::string_view keptName) {
+    return detail::Join({kNormalisedEntryStart, keptName, kNormalisedEntryEnd});
+}
+
+// The source viewer's message boxes.
+inline constexpr std::string_view kSourceNotGiven = "Must pass resource to load (SourceDialog)";
+inline constexpr std::string_view kSourceNotOpened = "Unable to open file (SourceDialog)";
+
+// The web link's message box when the browser could not be started: the start, then what the
+// code the shell returned means.
+inline constexpr std::string_view kLinkNotOpened = "Unable to open hyperlink:\n\n";
+inline constexpr std::string_view kLinkOutOfResources =
+    "The operating system is out\nof memory or resources.";
+inline constexpr std::string_view kLinkFileNotFound = "The specified file was not found.";
+inline constexpr std::string_view kLinkPathNotFound = "The specified path was not found.";
+inline constexpr std::string_view kLinkAccessDenied =
+    "The operating system denied\naccess to the specified file.";
+inline constexpr std::string_view kLinkOutOfMemory =
+    "There was not enough memory to complete the operation.";
+inline constexpr std::string_view kLinkBadExe =
+    "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
+inline constexpr std::string_view kLinkSharingViolation = "A sharing violation occurred. ";
+inline constexpr std::string_view kLinkBadAssociation =
+    "The filename association is\nincomplete or invalid.";
+inline constexpr std::string_view kLinkDdeTimeout =
+    "The DDE transaction could not\nbe completed because the request timed out.";
+inline constexpr std::string_view kLinkDdeFailed = "The DDE transaction failed.";
+inline constexpr std::string_view kLinkDdeBusy =
+    "The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
+    "processed.";
+inline constexpr std::string_view kLinkNoAssociation =
+    "There is no application associated\nwith the given filename extension.";
+inline constexpr std::string_view kLinkDllNotFound =
+    "The specified dynamic-link library was not found.";
+inline constexpr std::string_view kLinkUnknownErrorStart = "Unknown Error (";
+inline constexpr std::string_view kLinkUnknownErrorEnd = ") occurred.";
+// The link's box for a shell code without a text of its own.
+inline std::string LinkUnknownError(int code) {
+    return detail::Join(
+        {kLinkNotOpened, kLinkUnknownErrorStart, std::to_string(code), kLinkUnknownErrorEnd});
+}
+// The link's box for a shell code with a text of its own.
+inline std::string LinkNotOpened(std::string_view reason) {
+    return detail::Join({kLinkNotOpened, reason});
+}
+
+// The command line: --help in parts (some differ between Windows and Linux), --version, a
+// wrong command line, and the start without the rights to manage the hosts file.
+inline constexpr std::string_view kHelpHeading =
+    "quorvex - manage the machine's hosts file as a list of restrictions\n"
+    "\n"
+    "Usage:\n";
+inline constexpr std::string_view kHelpCommands =
+    "  quorvex --help\n"
+    "  quorvex --version\n"
+    "\n"
+    "Description:\n"
+    "Quorvex shows the hosts file as a list of restrictions: a site paired with 0.0.0.0\n"
+    "becomes unreachable. You add and remove restrictions and save them into the hosts\n"
+    "file, keep a description per entry, protect the risky commands with a password and\n"
+    "read an activity log. The settings and the log are kept scrambled between runs.\n"
+    "\n"
+    "Options:\n"
+    "  --root DIR\n"
+    "                Work inside DIR as if it were the root of the file system: a sandbox\n"
+    "                that needs no administrator rights. Also written --root=DIR.\n"
+    "  --help        Show this text and end.\n"
+    "  --version     Show the version and end.\n";
+inline constexpr std::string_view kHelpEnvironment =
+    "\n"
+    "Environment:\n"
+    "  QUORVEX_ROOT\n"
+    "                A root to work inside, as --root DIR; --root wins when both are\n"
+    "                given.\n"
+    "\n";
+inline constexpr std::string_view kHelpBetweenFilesAndRights = "\n";
+inline constexpr std::string_view kHelpExitStatus =
+    "\n"
+    "Exit status:\n"
+    "  0             The program ended.\n"
+    "  1             It did not start: no rights to manage the hosts file, or\n"
+    "                settings that cannot be read.\n"
+    "  2             The command line was wrong; nothing was touched.\n";
+#ifdef _WIN32
+inline constexpr std::string_view kHelpUsageLine = "  quorvex [--root DIR]\n";
+inline constexpr std::string_view kHelpToolkitOptions = "";
+inline constexpr std::string_view kHelpFiles =
+    "Files:\n"
+    "  C:\\WINDOWS\\system32\\drivers\\etc\\hosts\n"
+    "                The hosts file. A save writes hosts.swp beside it first and renames it\n"
+    "                over the hosts file.\n"
+    "  C:\\Windows\\System32\\Quorvex.ini, C:\\Windows\\System32\\Quorvexlog.log\n"
+    "                The settings and the activity log, kept scrambled between runs as\n"
+#ifdef _WIN64
+    "                Quorvex.cpt and Quorvexlog.cpt. (The 32-bit program keeps them in\n"
+    "                C:\\Windows\\SysWOW64 on 64-bit Windows.)\n"
+#else
+    "                Quorvex.cpt and Quorvexlog.cpt. That is on 32-bit Windows: on 64-bit\n"
+    "                Windows, Windows redirects this 32-bit program's System32 to\n"
+    "                C:\\Windows\\SysWOW64, where the files then are. The hosts file's\n"
+    "                folder is exempt, so the hosts file is the real one.\n"
+#endif
+    "  quorvexlog.txt\n"
+    "                The decrypted copy of the log, saved on request in the current folder.\n"
+    "\n"
+    "With --root DIR or QUORVEX_ROOT=DIR the hosts file is DIR\\etc\\hosts and the settings\n"
+    "and the log are in DIR\\var\\lib\\quorvex\\.\n";
+inline constexpr std::string_view kHelpRights =
+    "Administrator rights:\n"
+    "Managing the real hosts file needs administrator rights: start Quorvex from the Start\n"
+    "menu entry, which asks for them. Started without them and without a root, Quorvex says\n"
+    "so and ends without touching any file.\n";
+inline constexpr std::string_view kNoRights =
+    "Managing the hosts file needs administrator rights.\n\n"
+    "Start Quorvex from its Start menu entry, which asks for them, or choose \"Run as "
+    "administrator\".\n\n"
+    "To try it on a copy instead, start it with --root DIR: the hosts file is then "
+    "DIR\\etc\\hosts.";
+#else
+inline constexpr std::string_view kHelpUsageLine = "  quorvex [--root DIR] [Qt options]\n";
+inline constexpr std::string_view kHelpToolkitOptions =
+    "\n"
+    "Qt's own options (-platform NAME, -style NAME, -display DISPLAY and the others) are\n"
+    "passed on to it.\n";
+inline constexpr std::string_view kHelpFiles =
+    "Files:\n"
+    "  /etc/hosts\n"
+    "                The hosts file. A save writes /etc/hosts.swp first and renames it over\n"
+    "                the hosts file; every normalisation keeps the old file as\n"
+    "                /etc/hosts.before-quorvex, or .1, .2, ... after it when taken.\n"
+    "  /var/lib/quorvex/\n"
+    "                The settings (Quorvex.ini) and the activity log (Quorvexlog.log), kept\n"
+    "                scrambled between runs as Quorvex.cpt and Quorvexlog.cpt, and\n"
+    "                Quorvex.lock, whose lock keeps a second copy from running. The folder is\n"
+    "                created readable by root only.\n"
+    "  quorvexlog.txt\n"
+    "                The decrypted copy of the log, saved on request in the current folder.\n"
+    "\n"
+    "With --root DIR or QUORVEX_ROOT=DIR these are DIR/etc/hosts and DIR/var/lib/quorvex/.\n";
+inline constexpr std::string_view kHelpRights =
+    "Administrator rights:\n"
+    "Managing the real hosts file needs root. The applications menu entry starts Quorvex\n"
+    "through pkexec, which asks for an administrator's password; in a terminal, run\n"
+    "sudo quorvex. Started without these rights and without a root, Quorvex says so and\n"
+    "ends without touching any file.\n";
+inline constexpr std::string_view kNoRights =
+    "Managing the hosts file needs administrator rights.\n\n"
+    "Start Quorvex from the applications menu, which asks for an administrator's "
+    "password, or run \"sudo quorvex\" in a terminal.\n\n"
+    "To try it on a copy instead, start it with --root DIR or QUORVEX_ROOT=DIR: the "
+    "hosts file is then DIR/etc/hosts.";
+#endif
+// The whole --help text.
+inline std::string UsageText() {
+    return detail::Join({kHelpHeading, kHelpUsageLine, kHelpCommands, kHelpToolkitOptions,
+                         kHelpEnvironment, kHelpFiles, kHelpBetweenFilesAndRights, kHelpRights,
+                         kHelpExitStatus});
+}
+inline constexpr std::string_view kVersionStart = "quorvex ";
+inline constexpr std::string_view kVersionEnd = "\n";
+// The --version text.
+inline std::string VersionText(std::string_view version) {
+    return detail::Join({kVersionStart, version, kVersionEnd});
+}
+inline constexpr std::string_view kCommandLineErrorStart = "quorvex: ";
+inline constexpr std::string_view kCommandLineErrorEnd = "\n\n";
+// A wrong command line: what is wrong, then the --help text.
+inline std::string CommandLineError(std::string_view error) {
+    return detail::Join({kCommandLineErrorStart, error, kCommandLineErrorEnd, UsageText()});
+}
+inline constexpr std::string_view kRootNeedsFolder = "option --root needs a folder: --root DIR";
+inline constexpr std::string_view kUnknownOptionStart = "unknown option ";
+// An option the program does not know.
+inline std::string UnknownOption(std::string_view option) {
+    return detail::Join({kUnknownOptionStart, option});
+}
+inline constexpr std::string_view kOptionNeedsValueStart = "option ";
+inline constexpr std::string_view kOptionNeedsValueEnd = " needs a value";
+// A toolkit option given without its value.
+inline std::string OptionNeedsValue(std::string_view option) {
+    return detail::Join({kOptionNeedsValueStart, option, kOptionNeedsValueEnd});
+}
+
+// What the system said about a failed file step, on a line of its own under the fixed text of
+// the message; the fixed text alone when the system said nothing. The system's text is shown
+// without a line end or full stop at its end.
+inline std::string WithReason(std::string_view text, std::string_view reason) {
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '\t')) {
+        reason.remove_suffix(1);
+    }
+    if (!reason.empty() && reason.back() == '.') {
+        reason.remove_suffix(1);
+    }
+    if (reason.empty()) {
+        return std::string(text);
+    }
+    return detail::Join({text, "\n", reason});
+}
+
+}  // namespace qv::text
