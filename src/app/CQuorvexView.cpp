@@ -21,8 +21,8 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       scrambler(platform.Files(), toolkit, log.LogPath(), log.ScrambledLogPath()),
       hostsFile(platform.Files(), toolkit, Controls(), restrictionList, settings, log),
       passwords(toolkit, settings, log, platform.Passwords()),
-      restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords,
-                   *this),
+      restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords, *this,
+                   platform.SystemNameCaches()),
       logView(toolkit, platform.Files(), Controls(), restrictionList, log, *this, passwords),
       finder(toolkit, Controls(), restrictionList, res::kRestrictionList) {
     // The restrictions are found by site name; the log view finds in its whole lines.

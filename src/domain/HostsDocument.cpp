@@ -186,13 +186,14 @@ bool HostsDocument::ChangedSinceLoad() {
     return false;
 }
 
-void HostsDocument::WriteList(const LineStore& lines) {
+size_t HostsDocument::WriteList(const LineStore& lines) {
+    size_t written = lines.Count();
     for (size_t i = 0; i < lines.Count(); ++i) {
         swap.Write(lines.Line(i));
         swap.Write("\n");
     }
     if (hiddenLines.empty()) {
-        return;
+        return written;
     }
     // A hidden line that was added again is in the list: it is written once, from there.
     // Lines compare in normal form, whatever blanks separate their fields.
@@ -211,8 +212,10 @@ void HostsDocument::WriteList(const LineStore& lines) {
         if (listed.count(FormatHostsLine(ToLowerAscii(line))) == 0) {
             swap.Write(line);
             swap.Write("\n");
+            ++written;
         }
     }
+    return written;
 }
 
 HostsDocument::ReplaceResult HostsDocument::Replace() {

@@ -87,8 +87,8 @@ public:
     const std::vector<std::string>& HiddenLines() const { return hiddenLines; }
 
     // Writes the list's lines into the swap file, then the hidden lines the list does not
-    // hold again, so hiding an entry never deletes it.
-    void WriteList(const LineStore& lines);
+    // hold again, so hiding an entry never deletes it. The number of lines written.
+    size_t WriteList(const LineStore& lines);
 
     // Puts the written swap file in place of the hosts file and opens both again. Failed,
     // with the hosts file untouched, when the swap file could not be written or replaced;

@@ -55,7 +55,7 @@ public:
     bool ChangedSinceLoad() { return document.ChangedSinceLoad(); }
     // Writes the list into the swap file for the next ReplaceHostsFile, with the hidden lines
     // after it.
-    void WriteList(const LineStore& lines) { document.WriteList(lines); }
+    size_t WriteList(const LineStore& lines) { return document.WriteList(lines); }
 
     // Lines of the file that the fill left out as hidden, as read, in file order. A save
     // writes them back after the list's lines, so hiding an entry never deletes it.

@@ -113,10 +113,50 @@ void CRestrictionCommands::OnSaveAndRefresh() {
                       kMbYesNo | kMbIconQuestion) != kIdYes) {
         return;
     }
-    hosts.WriteList(restrictions.Lines());
+    size_t written = hosts.WriteList(restrictions.Lines());
     if (RefreshFiles()) {
         log.WriteLogLine(text::kRefreshedEntry);
+        ClearNameCaches();
+        NoteLargeHostsFile(written);
     }
+}
+
+void CRestrictionCommands::ClearNameCaches() {
+    std::string cleared;
+    for (const NameCacheClearing& clearing : nameCaches.ClearAll()) {
+        std::string why;
+        switch (clearing.result) {
+            case NameCacheClearing::Result::Cleared:
+                cleared += cleared.empty() ? "" : ", ";
+                cleared += clearing.cache;
+                continue;
+            case NameCacheClearing::Result::NotStarted:
+                why = std::string(text::kNameCacheNotStarted) + std::to_string(clearing.code);
+                break;
+            case NameCacheClearing::Result::Failed:
+                why = clearing.code < 0
+                          ? std::string(text::kNameCacheAbnormalEnd)
+                          : std::string(text::kNameCacheFailed) + std::to_string(clearing.code);
+                break;
+            case NameCacheClearing::Result::TimedOut:
+                why = std::string(text::kNameCacheTimedOut);
+                break;
+        }
+        log.WriteLogLine(text::NameCacheNotClearedEntry(clearing.cache, why));
+    }
+    if (!cleared.empty()) {
+        log.WriteLogLine(text::NameCacheClearedEntry(cleared));
+    }
+}
+
+void CRestrictionCommands::NoteLargeHostsFile(size_t linesWritten) {
+    if (!kNameServiceSlowWithLargeHostsFiles || largeFileNoted ||
+        linesWritten <= kLargeHostsFileLines) {
+        return;
+    }
+    largeFileNoted = true;
+    ui.MessageBox(std::string(text::kLargeHostsFileNote), std::string(text::kCaptionInfo),
+                  kMbOk | kMbIconInformation);
 }
 
 bool CRestrictionCommands::RefreshFiles() {

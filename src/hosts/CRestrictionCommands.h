@@ -8,6 +8,7 @@
 #include "framework/Toolkit.h"
 #include "hosts/CHostsFile.h"
 #include "hosts/ListModelLines.h"
+#include "platform/NameCaches.h"
 #include "protect/CActivityLog.h"
 #include "protect/CommandHooks.h"
 #include "settings/CProfileFile.h"
@@ -21,7 +22,7 @@ class CRestrictionCommands {
 public:
     CRestrictionCommands(Toolkit& ui, ControlSet& form, ListModel& list, CProfileFile& settings,
                          CHostsFile& hosts, CActivityLog& log, CommandGate& gate,
-                         LogViewState& logView)
+                         LogViewState& logView, NameCaches& nameCaches)
         : ui(ui),
           form(form),
           list(list),
@@ -30,6 +31,7 @@ public:
           log(log),
           gate(gate),
           logView(logView),
+          nameCaches(nameCaches),
           shownLines(list),
           restrictions(shownLines) {}
 
@@ -50,6 +52,11 @@ private:
     void MarkChanged();
     // Says so when a settings write failed.
     void StoreSetting(int written);
+    // After a save: the system's name caches forget what they resolved before it, and the
+    // log says what was cleared and what could not be. Nothing here fails the save.
+    void ClearNameCaches();
+    // Where the name service slows down with very large hosts files, says so once per run.
+    void NoteLargeHostsFile(size_t linesWritten);
 
     Toolkit& ui;
     ControlSet& form;
@@ -59,6 +66,8 @@ private:
     CActivityLog& log;
     CommandGate& gate;
     LogViewState& logView;
+    NameCaches& nameCaches;
+    bool largeFileNoted = false;
     ListModelLines shownLines;
     RestrictionList restrictions;
 };

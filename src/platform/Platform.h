@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/NameCaches.h"
 #include "platform/PasswordHashing.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFunctions.h"
@@ -21,6 +22,8 @@ public:
     virtual Clock& LocalClock() = 0;
     virtual PasswordHashing& Passwords() = 0;
     virtual Shell& DesktopShell() = 0;
+    // The resolvers' caches a saved hosts file must clear to take effect at once.
+    virtual NameCaches& SystemNameCaches() = 0;
     virtual const PathMap& Paths() const = 0;
 
     // Whether this run has the rights to manage the files it works on: always inside a

@@ -208,6 +208,27 @@ inline constexpr std::string_view kNormalisedEntryEnd = "\n";
 inline std::string HostsNormalisedEntry(std::string_view keptName) {
     return detail::Join({kNormalisedEntryStart, keptName, kNormalisedEntryEnd});
 }
+// The entries of the clearing of the system's name caches after a save: the caches cleared,
+// then one entry for each cache that could not be cleared, with why. A cache that is not
+// running is not named.
+inline constexpr std::string_view kNameCacheClearedStart = "Name cache cleared: ";
+inline std::string NameCacheClearedEntry(std::string_view caches) {
+    return detail::Join({kNameCacheClearedStart, caches, "\n"});
+}
+inline constexpr std::string_view kNameCacheNotClearedStart = "Name cache not cleared: ";
+inline constexpr std::string_view kNameCacheNotStarted = "its command could not be run, error ";
+inline constexpr std::string_view kNameCacheFailed = "it failed, code ";
+inline constexpr std::string_view kNameCacheTimedOut = "no answer within 2 s, stopped";
+inline constexpr std::string_view kNameCacheAbnormalEnd = "its command ended abnormally";
+// `why` is one of the texts above, with its code where it has one.
+inline std::string NameCacheNotClearedEntry(std::string_view cache, std::string_view why) {
+    return detail::Join({kNameCacheNotClearedStart, cache, " (", why, ")\n"});
+}
+
+// Said once per run on Windows after a save that wrote a very large hosts file.
+inline constexpr std::string_view kLargeHostsFileNote =
+    "The hosts file now has more than 50,000 lines.\nWindows' own name service slows down "
+    "with very large hosts files: names may take longer to resolve on this computer.";
 
 // The source viewer's message boxes.
 inline constexpr std::string_view kSourceNotGiven = "Must pass resource to load (SourceDialog)";

@@ -99,7 +99,7 @@ TEST_P(ResourcesText, SizeLinesAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(, ResourcesText,
                          ::testing::Values(TextCase{"Source", 138, 10091, 429, true},
-                                           TextCase{"Help", 148, 3065, 59, false}),
+                                           TextCase{"Help", 148, 3487, 66, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resources, HelpHasItsContentsAndThreeSections) {
@@ -129,6 +129,14 @@ TEST(Resources, HelpTellsWhatTheProgramDoes) {
          {"Quorvex asks first", "Find (Ctrl+F)", "F3", "type its name in the list",
           "hosts.before-quorvex", "not while the log is shown", "says where", "localhost"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
+    }
+    // What a restriction does not do: it needs new connections, browsers' own caches and
+    // secure DNS, and the cost of a very large file on Windows.
+    for (const char* limit :
+         {"new connections only", "name cache", "about a\r\n\tminute: restart them",
+          "own\r\n\tsecure DNS does so only for names not in the hosts file",
+          "tens of thousands of lines"}) {
+        EXPECT_NE(help.find(limit), std::string::npos) << limit;
     }
 }
 

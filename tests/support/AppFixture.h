@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
+#include "domain/PasswordHash.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
 #include "platform/ProfileBuffers.h"
@@ -29,6 +29,7 @@ public:
     Clock& LocalClock() override { return clock; }
     PasswordHashing& Passwords() override { return hashing; }
     Shell& DesktopShell() override { return shell; }
+    NameCaches& SystemNameCaches() override { return caches; }
     const PathMap& Paths() const override { return real.Paths(); }
     // The real platform's answer unless a test sets one (a run without administrator rights).
     bool CanManageHostsFile() override { return rights.value_or(real.CanManageHostsFile()); }
@@ -48,6 +49,16 @@ public:
         intptr_t RunBrowser(const std::string&, const std::string&, int) override { return 2; }
         std::vector<std::string> opened;
     } shell;
+    // No test clears the machine's caches: these count the clearings and answer what a test
+    // set (by default, as on a machine where no cache runs).
+    struct RecordingNameCaches : NameCaches {
+        std::vector<NameCacheClearing> ClearAll() override {
+            ++clearings;
+            return answer;
+        }
+        int clearings = 0;
+        std::vector<NameCacheClearing> answer;
+    } caches;
     // Writes fail while `failWrites` is set, as on a full disk.
     struct FaultyProfile : ProfileFunctions {
         explicit FaultyProfile(ProfileFunctions& real) : real(real) {}

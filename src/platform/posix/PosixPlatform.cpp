@@ -93,6 +93,7 @@ public:
     Clock& LocalClock() override { return clock; }
     PasswordHashing& Passwords() override { return passwords; }
     Shell& DesktopShell() override { return *shell; }
+    NameCaches& SystemNameCaches() override { return *caches; }
     const PathMap& Paths() const override { return paths; }
 
 private:
@@ -102,6 +103,7 @@ private:
     PosixClock clock;
     OpenSslPasswordHashing passwords;
     std::unique_ptr<Shell> shell = CreateShell();
+    std::unique_ptr<NameCaches> caches = CreateNameCaches(paths.IsMachine());
 };
 
 }  // namespace

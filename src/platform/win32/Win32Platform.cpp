@@ -266,6 +266,7 @@ public:
     Clock& LocalClock() override { return clock; }
     PasswordHashing& Passwords() override { return passwords; }
     Shell& DesktopShell() override { return *shell; }
+    NameCaches& SystemNameCaches() override { return *caches; }
     const PathMap& Paths() const override { return paths; }
 
 private:
@@ -275,6 +276,7 @@ private:
     Win32Clock clock;
     BCryptPasswordHashing passwords;
     std::unique_ptr<Shell> shell = CreateShell();
+    std::unique_ptr<NameCaches> caches = CreateNameCaches(paths.IsMachine());
 };
 
 }  // namespace
