@@ -53,7 +53,8 @@ TEST(Win32WholeSite, TheBoxIsTickedAtFirstAndUntickingAddsOnlyTheNameTyped) {
     program.user.ExpectDialog(res::kNewRestrictionDialog, [](HWND d) {
         HWND check = GetDlgItem(d, res::kWholeSiteCheck);
         ASSERT_NE(check, nullptr);
-        EXPECT_TRUE(IsWindowVisible(check));
+        // The control's own visibility: the dialog may not be shown yet.
+        EXPECT_NE(GetWindowLongA(check, GWL_STYLE) & WS_VISIBLE, 0);
         EXPECT_TRUE(IsWindowEnabled(check));
         EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_EQ(TextOf(check), "Also block the &www. and m. forms");
