@@ -26,10 +26,16 @@ std::vector<std::string> RestrictionList::AddSite(const std::string& ip, const s
     for (const std::string& form : forms) {
         wanted.push_back(ToLowerAscii(ip + " " + form));
     }
-    // One pass over the list for every form.
+    // One pass over the list for every form. Every form ends with the first (the base name):
+    // a line that does not, after its trailing blanks, names none of them.
+    const std::string_view base = forms.front();
     std::vector<bool> listed(forms.size(), false);
     for (size_t i = 0; i < lines.Count(); ++i) {
         std::string_view line = lines.Line(i);
+        std::string_view trimmed = line.substr(0, line.find_last_not_of(" \t") + 1);
+        if (trimmed.size() < base.size() || trimmed.substr(trimmed.size() - base.size()) != base) {
+            continue;
+        }
         for (size_t k = 0; k < wanted.size(); ++k) {
             if (!listed[k] && SameHostsEntry(line, wanted[k])) {
                 listed[k] = true;
