@@ -1,6 +1,6 @@
-// Large hosts files: start-up load with and without normalisation, a save of the whole list
-// and an Add's duplicate check, through the real code and the headless list model, side by
-// side with a plain read-lowercase-write loop over the same file.
+// Large hosts files: start-up load with and without normalisation, a save of the whole list,
+// an Add's duplicate check and a whole-site Add, through the real code and the headless list
+// model, side by side with a plain read-lowercase-write loop over the same file.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -109,6 +109,7 @@ struct Results {
     double saveWrite = 0;
     double saveReplace = 0;
     double addCheck = 0;
+    double siteAdd = 0;
     size_t listBytes = 0;
     size_t fileBytes = 0;
     size_t listLines = 0;
@@ -187,6 +188,22 @@ Results RunProgram(const fs::path& root, size_t lines) {
         ui.transcript.back() != "message: " + url + " already exists in the list. |  | 0") {
         std::printf("  unexpected flow in the Add benchmark\n");
     }
+
+    // A whole-site Add of a site not listed: each of its three forms is looked for in the
+    // whole list, then the three lines are appended. Another site each time.
+    int site = 0;
+    const size_t before = list.Count();
+    r.siteAdd = MedianSeconds(5, [&] {
+        ui.Expect(qv::res::kNewRestrictionDialog,
+                  {qv::HeadlessToolkit::Type(qv::res::kUrlEdit,
+                                             "www.site" + std::to_string(site++) + ".example"),
+                   qv::HeadlessToolkit::Click(qv::res::kIdOk)});
+        view.restrictions.OnAddRestriction();
+    });
+    if (!ui.errors.empty() || list.Count() != before + 3 * static_cast<size_t>(site) ||
+        list.Line(list.Count() - 1) != "0.0.0.0 m.site" + std::to_string(site - 1) + ".example") {
+        std::printf("  unexpected flow in the whole-site Add benchmark\n");
+    }
     return r;
 }
 
@@ -209,11 +226,13 @@ int main() {
         std::printf(
             "  %s lines (%.1f MB): baseline read %.0f ms, write %.0f ms; load %.0f ms, "
             "load with normalisation %.0f ms, save %.0f ms + replace and sync %.0f ms, "
-            "Add check %.2f ms, list %.1f MB, peak RSS growth %.1f MB; %zu lines read, "
+            "Add check %.2f ms, whole-site Add %.2f ms, list %.1f MB, peak RSS growth %.1f MB; %zu "
+            "lines read, "
             "%zu hidden\n",
             n.c_str(), r.fileBytes / 1e6, base.read * 1e3, base.write * 1e3, r.normalLoad * 1e3,
             r.formatLoad * 1e3, r.saveWrite * 1e3, r.saveReplace * 1e3, r.addCheck * 1e3,
-            r.listBytes / 1e6, (rssAfter - rssBefore) / 1e3, r.listLines, r.hiddenLines);
+            r.siteAdd * 1e3, r.listBytes / 1e6, (rssAfter - rssBefore) / 1e3, r.listLines,
+            r.hiddenLines);
         if (lines != 1000000) {
             continue;
         }
@@ -232,6 +251,8 @@ int main() {
                          "at most 2x", saveRatio <= 2.0);
         allMet &= Report("Add duplicate check, 1,000,000 lines",
                          Format("%.2f ms", r.addCheck * 1e3), "under 50 ms", r.addCheck < 0.050);
+        allMet &= Report("whole-site Add, 1,000,000 lines", Format("%.2f ms", r.siteAdd * 1e3),
+                         "under 50 ms", r.siteAdd < 0.050);
         allMet &= Report("loaded list memory, 1,000,000 lines", Format("%.2fx file size", memRatio),
                          "at most 3x", memRatio <= 3.0);
     }

@@ -77,6 +77,9 @@ DialogTemplate NewRestrictionDialog() {
             {
                 {res::kIpEdit, K::Edit, "", 71, 44, 103, 14, kLineEdit},
                 {res::kUrlEdit, K::Edit, "", 63, 79, 120, 14, kLineEdit},
+                // Under the URL it applies to; hidden while only a description changes.
+                {res::kWholeSiteCheck, K::CheckBox, "Also block the &www. and m. forms", 63, 96,
+                 130, 10, kCheckBox},
                 {res::kDescriptionEdit, K::Edit, "", 7, 120, 231, 63, kTextEdit},
                 {res::kIdOk, K::PushButton, "OK", 59, 193, 50, 14, kDefaultButton},
                 {res::kIdCancel, K::PushButton, "Cancel", 136, 193, 50, 14, kButton},

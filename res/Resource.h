@@ -57,6 +57,7 @@ inline constexpr int kInfoDescriptionLabel = 1031;
 inline constexpr int kChangeDescriptionButton = 1032;
 inline constexpr int kKeepHiddenCheck = 1033;
 inline constexpr int kFindEdit = 1034;
+inline constexpr int kWholeSiteCheck = 1035;
 
 // Commands.
 inline constexpr int kCmdBornFrom = 32771;

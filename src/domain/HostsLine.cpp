@@ -90,7 +90,34 @@ bool SameHostsEntry(std::string_view a, std::string_view b) {
     if (IsCommentOrEmpty(a) || IsCommentOrEmpty(b)) {
         return false;
     }
-    return FormatHostsLine(a) == FormatHostsLine(b);
+    // The same normal form is the same words in the same order (a line of one word has an
+    // empty IP field, so it never matches a line of more). Compared word by word, without
+    // building either normal form: this runs over every line of the list.
+    size_t i = 0;
+    size_t j = 0;
+    for (;;) {
+        while (i < a.size() && IsBlank(a[i])) {
+            ++i;
+        }
+        while (j < b.size() && IsBlank(b[j])) {
+            ++j;
+        }
+        if (i == a.size() || j == b.size()) {
+            return i == a.size() && j == b.size();
+        }
+        while (i < a.size() && j < b.size() && !IsBlank(a[i]) && !IsBlank(b[j])) {
+            if (a[i] != b[j]) {
+                return false;
+            }
+            ++i;
+            ++j;
+        }
+        const bool aEnds = i == a.size() || IsBlank(a[i]);
+        const bool bEnds = j == b.size() || IsBlank(b[j]);
+        if (aEnds != bEnds) {
+            return false;
+        }
+    }
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "domain/LineStore.h"
 
@@ -17,6 +18,13 @@ public:
     // Appends the entry "ip url" in lower case, unless the list names that entry already
     // (whatever blanks separate its fields).
     Adding Add(const std::string& ip, const std::string& url);
+    // Appends "ip form" for each form of the site `url` names (SiteForms) that the list does
+    // not name with that IP address already, in the forms' order. Returns the forms appended
+    // (lower case); none when every form was listed.
+    std::vector<std::string> AddSite(const std::string& ip, const std::string& url);
+    // The other lines that hold another form of the site the line at `index` names, with the
+    // same IP address, in list order. None for a line whose URL field is no site name.
+    std::vector<size_t> OtherSiteForms(size_t index) const;
     // Removes the line at `index` (less than the count).
     void Remove(size_t index);
 

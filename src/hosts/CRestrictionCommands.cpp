@@ -1,6 +1,11 @@
 #include "hosts/CRestrictionCommands.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "domain/HostsLine.h"
+#include "domain/SiteForms.h"
 #include "hosts/HostNameInput.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
@@ -47,27 +52,55 @@ void CRestrictionCommands::MarkChanged() {
 void CRestrictionCommands::OnAddRestriction() {
     NewRestrictionDialog dialog(ui);
     dialog.infoMode = false;
+    const int wholeSite = settings.GetBool(settings::kMainSection, settings::kWholeSiteKey, 1);
+    dialog.wholeSite = wholeSite;
     if (dialog.DoModal() != kIdOk) {
         return;
     }
+    // The box's state for the next Add, and the description: a failed write is said once.
+    bool stored =
+        dialog.wholeSite == wholeSite ||
+        settings.WriteBool(settings::kMainSection, settings::kWholeSiteKey, dialog.wholeSite) != 0;
     const std::string& url = dialog.url;
     const bool firstChange = !restrictions.PendingChange();
-    if (restrictions.Add(dialog.ipAddress, url) == RestrictionList::Adding::AlreadyListed) {
+    // The names added, each as the log names it: the name typed as typed, the other forms of
+    // its site as listed.
+    std::vector<std::string> added;
+    if (dialog.wholeSite) {
+        const std::string typed = SiteFormOf(url);
+        for (std::string& form : restrictions.AddSite(dialog.ipAddress, url)) {
+            added.push_back(form == typed ? url : std::move(form));
+        }
+    } else if (restrictions.Add(dialog.ipAddress, url) == RestrictionList::Adding::Added) {
+        added.push_back(url);
+    }
+    if (added.empty()) {
         ui.MessageBox(text::AlreadyInList(url), std::string(), kMbOk);
+        StoreSetting(stored);
         return;
     }
-    // The new line is shown: selected, and so scrolled into view by the list.
-    list.Select(static_cast<int>(list.Count() - 1));
+    // The new line is shown: selected, and so scrolled into view by the list. Of the forms
+    // of a site, the line of the name typed when it is new, otherwise the last one added.
+    size_t shown = added.size() - 1;
+    for (size_t k = 0; k < added.size(); ++k) {
+        if (added[k] == url) {
+            shown = k;
+        }
+    }
+    list.Select(static_cast<int>(list.Count() - added.size() + shown));
     if (firstChange) {
         MarkChanged();
     }
+    // The description goes with the name typed, under its own section.
     if (!settings.SectionExists(url.c_str()) &&
         !settings.WriteString(url.c_str(), settings::kDescKey,
                               EncodeDescription(dialog.description).c_str())) {
-        ui.MessageBox(std::string(text::kSettingsNotStored), std::string(text::kCaptionError),
-                      kMbOk | kMbIconStop);
+        stored = false;
     }
-    log.WriteLogLine(text::AddedEntry(url));
+    StoreSetting(stored);
+    for (const std::string& name : added) {
+        log.WriteLogLine(text::AddedEntry(name));
+    }
 }
 
 void CRestrictionCommands::OnRemoveRestriction() {
@@ -86,12 +119,41 @@ void CRestrictionCommands::OnRemoveRestriction() {
                       kMbYesNo | kMbIconQuestion | kMbDefButton2) != kIdYes) {
         return;
     }
+    // The other forms of the same site go too when the user says so.
+    std::vector<size_t> doomed{static_cast<size_t>(selected)};
+    std::vector<size_t> others = restrictions.OtherSiteForms(static_cast<size_t>(selected));
+    if (!others.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& form :
+             SiteForms(UrlField(list.Line(static_cast<size_t>(selected))))) {
+            for (size_t other : others) {
+                if (SiteFormOf(UrlField(list.Line(other))) == form) {
+                    names.push_back(form);
+                    break;
+                }
+            }
+        }
+        std::string joined;
+        for (const std::string& name : names) {
+            joined += (joined.empty() ? "" : ", ") + name;
+        }
+        if (ui.MessageBox(text::OtherSiteFormsQuestion(joined), std::string(text::kCaptionInfo),
+                          kMbYesNo | kMbIconQuestion) == kIdYes) {
+            doomed.insert(doomed.end(), others.begin(), others.end());
+        }
+    }
+    // From the last line up, so every index still names its line.
+    std::sort(doomed.begin(), doomed.end(), std::greater<size_t>());
     const bool firstChange = !restrictions.PendingChange();
-    restrictions.Remove(static_cast<size_t>(selected));
+    for (size_t index : doomed) {
+        restrictions.Remove(index);
+    }
     if (firstChange) {
         MarkChanged();
     }
-    log.WriteLogLine(text::kRemovedEntry);
+    for (size_t i = 0; i < doomed.size(); ++i) {
+        log.WriteLogLine(text::kRemovedEntry);
+    }
 }
 
 void CRestrictionCommands::OnSaveAndRefresh() {

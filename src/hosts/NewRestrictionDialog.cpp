@@ -16,6 +16,7 @@ void NewRestrictionDialog::DoDataExchange(DataExchange& dx) {
     dx.Text(res::kUrlEdit, url);
     dx.Check(res::kUseDefaultIpCheck, useDefaultIp);
     dx.Text(res::kDescriptionEdit, description);
+    dx.Check(res::kWholeSiteCheck, wholeSite);
 }
 
 bool NewRestrictionDialog::OnInitDialog() {
@@ -28,6 +29,8 @@ bool NewRestrictionDialog::OnInitDialog() {
     if (infoMode) {
         Controls().Enable(res::kUrlEdit, false);
         Controls().Enable(res::kUseDefaultIpCheck, false);
+        // Only the description changes: there is no site to add.
+        Controls().Show(res::kWholeSiteCheck, false);
     }
     UpdateData(false);
     return true;
@@ -43,6 +46,8 @@ void NewRestrictionDialog::OnCommand(int id) {
 
 void NewRestrictionDialog::OnUseDefaultIp() {
     // The box has already changed its own tick; the field still holds the old state.
+    // The fields are shown again from the members below: the site box keeps what it shows.
+    wholeSite = Controls().Checked(res::kWholeSiteCheck);
     if (useDefaultIp == 1) {
         useDefaultIp = 0;
         ipAddress.clear();

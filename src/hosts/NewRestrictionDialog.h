@@ -17,6 +17,9 @@ public:
     std::string url;
     int useDefaultIp = 0;
     std::string description;
+    // Also the "www." and "m." forms of the site: ticked or not (the caller sets the last
+    // state before the dialog opens). The box is hidden in info mode.
+    int wholeSite = 1;
 
 protected:
     bool OnInitDialog() override;

@@ -12,6 +12,8 @@ inline constexpr const char* kInstalledKey = "Installed";  // boolean: first-run
 inline constexpr const char* kReqPassKey = "ReqPass";      // boolean: ask for the password at start
 inline constexpr const char* kSetKey = "Set";              // boolean: a password is stored
 inline constexpr const char* kPasswordKey = "Password";    // text: the stored password
+// boolean: Add also blocks the "www." and "m." forms of a site (ticked when missing)
+inline constexpr const char* kWholeSiteKey = "WholeSite";
 
 // Per-restriction sections, named after the restriction's URL.
 inline constexpr const char* kDescKey = "Desc";       // description, CR LF stored as "~~"

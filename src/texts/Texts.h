@@ -100,6 +100,13 @@ inline constexpr std::string_view kAlreadyInListEnd = " already exists in the li
 inline std::string AlreadyInList(std::string_view url) {
     return detail::Join({url, kAlreadyInListEnd});
 }
+inline constexpr std::string_view kOtherSiteFormsStart =
+    "Also remove the other forms of this site (";
+inline constexpr std::string_view kOtherSiteFormsEnd = ")?";
+// The line to remove has other forms of its site listed: `names`, joined with ", ".
+inline std::string OtherSiteFormsQuestion(std::string_view names) {
+    return detail::Join({kOtherSiteFormsStart, names, kOtherSiteFormsEnd});
+}
 inline constexpr std::string_view kSelectALine = "You must select a line from the list.";
 inline constexpr std::string_view kReachItselfQuestion =
     "This line lets the computer reach itself; programs may stop working without it. Remove it "

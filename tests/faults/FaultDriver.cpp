@@ -147,6 +147,10 @@ private:
         } else if (id == res::kNewRestrictionDialog && mode == Mode::Run && step == "add" &&
                    !added) {
             added = true;
+            // The name typed alone: the site box, ticked at first, is unticked.
+            if (dialog.Controls().Checked(res::kWholeSiteCheck) == 1) {
+                dialog.Click(res::kWholeSiteCheck);
+            }
             dialog.Type(res::kUrlEdit, "new.example");
             dialog.Type(res::kDescriptionEdit, "d");
             dialog.Click(res::kIdOk);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "res/Resource.h"
+#include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
 #ifndef _WIN32
@@ -32,7 +33,8 @@ class HostsFaults : public AppFixture {
 protected:
     HostsFaults() { InstallSettings(); }
     void Add(const std::string& url) {
-        ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
+        ui.Expect(res::kNewRestrictionDialog,
+                  {test::NameTypedOnly(), H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
     }
 };
@@ -158,8 +160,8 @@ TEST_F(HostsFaults, DescriptionThatCannotBeStoredIsSaid) {
     Shown();
     testPlatform.profile.failWrites = true;
     ui.Expect(res::kNewRestrictionDialog,
-              {H::Type(res::kUrlEdit, "www.new.example"), H::Type(res::kDescriptionEdit, "d"),
-               H::Click(res::kIdOk)});
+              {test::NameTypedOnly(), H::Type(res::kUrlEdit, "www.new.example"),
+               H::Type(res::kDescriptionEdit, "d"), H::Click(res::kIdOk)});
     View().Click(res::kAddButton);
     const std::string notStored =
         Message(std::string(text::kSettingsNotStored), "Error", kMbIconStop);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "res/Resource.h"
+#include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
 #ifndef _WIN32
@@ -374,8 +375,9 @@ TEST_F(HostsLoad, TabsAndSpacesSeparateFieldsAlike) {
         EXPECT_EQ(Shown(), Lines{"dialog 146"});
         // The same entry typed again is already listed (a remark is no name to type).
         if (url == site) {
-            ui.Expect(res::kNewRestrictionDialog, {HeadlessToolkit::Type(res::kUrlEdit, url),
-                                                   HeadlessToolkit::Click(res::kIdOk)});
+            ui.Expect(res::kNewRestrictionDialog,
+                      {test::NameTypedOnly(), HeadlessToolkit::Type(res::kUrlEdit, url),
+                       HeadlessToolkit::Click(res::kIdOk)});
             View().Click(res::kAddButton);
             EXPECT_EQ(Shown(),
                       (Lines{"dialog 131", Message(url + " already exists in the list.")}));

@@ -6,6 +6,7 @@
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"
 #include "support/FrontEndText.h"
+#include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -26,8 +27,8 @@ protected:
     }
     void Add(const std::string& url, const std::string& description = "") {
         ui.Expect(res::kNewRestrictionDialog,
-                  {H::Type(res::kUrlEdit, url), H::Type(res::kDescriptionEdit, description),
-                   H::Click(res::kIdOk)});
+                  {test::NameTypedOnly(), H::Type(res::kUrlEdit, url),
+                   H::Type(res::kDescriptionEdit, description), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
     }
     std::string Setting(const char* section, const char* key, const char* fallback = "<none>") {
@@ -94,8 +95,9 @@ TEST_F(Restrictions, DuplicateAddIsRefusedInAnyCase) {
     EXPECT_EQ(LogText().find("User added"), std::string::npos);
     // Same URL, another IP address: a second line.
     ui.Expect(res::kNewRestrictionDialog,
-              {H::Click(res::kUseDefaultIpCheck), H::Type(res::kIpEdit, "10.0.0.1"),
-               H::Type(res::kUrlEdit, "ads.example"), H::Click(res::kIdOk)});
+              {test::NameTypedOnly(), H::Click(res::kUseDefaultIpCheck),
+               H::Type(res::kIpEdit, "10.0.0.1"), H::Type(res::kUrlEdit, "ads.example"),
+               H::Click(res::kIdOk)});
     View().Click(res::kAddButton);
     EXPECT_EQ(ListLines().back(), "10.0.0.1 ads.example");
 }
@@ -108,8 +110,9 @@ TEST_F(Restrictions, AddRefusesWhatIsNotAHostNameAndKeepsTheDialogOnTheUrl) {
     };
     ui.Expect(
         res::kNewRestrictionDialog,
-        {H::Click(res::kUseDefaultIpCheck), H::Type(res::kIpEdit, "10.0.0.1"),
-         H::Type(res::kUrlEdit, "my site.example"), H::Click(res::kIdOk), focusOn(res::kUrlEdit),
+        {test::NameTypedOnly(), H::Click(res::kUseDefaultIpCheck),
+         H::Type(res::kIpEdit, "10.0.0.1"), H::Type(res::kUrlEdit, "my site.example"),
+         H::Click(res::kIdOk), focusOn(res::kUrlEdit),
          H::Type(res::kUrlEdit, "https://user@www.Example.com:8080/a?b#c"), H::Click(res::kIdOk)});
     View().Click(res::kAddButton);
     EXPECT_EQ(Shown(), (Lines{"dialog 131", refused}));
@@ -122,8 +125,9 @@ TEST_F(Restrictions, AddRefusesAnInvalidAddressAndKeepsTheDialogOnTheAddress) {
     const std::string refused =
         Message("The IP Address is not valid.", "Info", kMbOk | kMbIconStop);
     ui.Expect(res::kNewRestrictionDialog,
-              {H::Click(res::kUseDefaultIpCheck), H::Type(res::kIpEdit, "999.1.1.1"),
-               H::Type(res::kUrlEdit, "new.example"), H::Click(res::kIdOk),
+              {test::NameTypedOnly(), H::Click(res::kUseDefaultIpCheck),
+               H::Type(res::kIpEdit, "999.1.1.1"), H::Type(res::kUrlEdit, "new.example"),
+               H::Click(res::kIdOk),
                H::Check([](Dialog& d) { EXPECT_EQ(d.Controls().Focus(), res::kIpEdit); }),
                H::Type(res::kIpEdit, " ::1 "), H::Click(res::kIdOk)});
     View().Click(res::kAddButton);

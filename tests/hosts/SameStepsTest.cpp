@@ -8,6 +8,7 @@
 #include "domain/HostsDocument.h"
 #include "domain/SameStepsCase.h"
 #include "res/Resource.h"
+#include "support/NameTypedOnly.h"
 
 namespace qv {
 namespace {
@@ -26,7 +27,8 @@ TEST_F(SameStepsThroughTheWindow, SavesTheHostsFileTheDomainSaves) {
     EXPECT_EQ(ListLines(), same::kListAfterLoad);
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
     for (const std::string& url : same::kAdded) {
-        ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
+        ui.Expect(res::kNewRestrictionDialog,
+                  {test::NameTypedOnly(), H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
     }
     std::vector<std::string> lines = ListLines();

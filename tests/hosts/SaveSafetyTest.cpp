@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 
 #include "res/Resource.h"
+#include "support/NameTypedOnly.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -24,8 +25,9 @@ protected:
         InstallSettings();
         Start();
         View().passwords.Unlock();  // the password gate has tests of its own
-        ui.Expect(res::kNewRestrictionDialog,
-                  {H::Type(res::kUrlEdit, "new.example"), H::Click(res::kIdOk)});
+        ui.Expect(
+            res::kNewRestrictionDialog,
+            {test::NameTypedOnly(), H::Type(res::kUrlEdit, "new.example"), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
         Shown();
     }

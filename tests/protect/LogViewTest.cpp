@@ -10,6 +10,7 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -42,7 +43,8 @@ protected:
                        (std::filesystem::current_path() / "quorvexlog.txt").string() + "\".");
     }
     void Add(const std::string& url) {
-        ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
+        ui.Expect(res::kNewRestrictionDialog,
+                  {test::NameTypedOnly(), H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
     }
     void ExpectNormalMode(bool saveEnabled) {

@@ -18,6 +18,7 @@
 #include "framework/qt/ShadedButtonWidget.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "support/NameTypedOnly.h"
 
 namespace qv {
 namespace {
@@ -94,7 +95,7 @@ Lines RunHeadless(Platform& platform) {
               {H::Type(res::kNewPasswordEdit, kPassword),
                H::Type(res::kConfirmPasswordEdit, kPassword), H::Click(res::kIdOk)});
     ui.Expect(res::kNewRestrictionDialog,
-              {H::Type(res::kUrlEdit, kUrl),
+              {test::NameTypedOnly(), H::Type(res::kUrlEdit, kUrl),
                H::Type(res::kDescriptionEdit, "first line\r\nsecond line"), H::Click(res::kIdOk)});
     auto removeFirstLine = [](FormView& view) {
         view.Controls().List(res::kRestrictionList)->Select(0);
@@ -167,6 +168,7 @@ TEST(QtFirstRun, RealWidgetsLeaveTheSameFilesAsTheHeadlessFlow) {
             ASSERT_TRUE(ip && url && description);
             TypeKeys(ip, QStringLiteral("6.6.6.6"));  // disabled while the default IP is used
             EXPECT_EQ(ip->text(), QStringLiteral("0.0.0.0"));
+            test::NameTypedOnly(&dialog);
             Click(url);
             TypeKeys(QApplication::focusWidget(), QString::fromLatin1(kUrl));
             EXPECT_EQ(url->text(), QString::fromLatin1(kUrl));

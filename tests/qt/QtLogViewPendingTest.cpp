@@ -48,6 +48,7 @@ TEST_P(QtLogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
     program.user.Expect(res::kNewRestrictionDialog, [](QDialog& dialog) {
         auto* url = ControlWidget<QLineEdit>(&dialog, res::kUrlEdit);
         ASSERT_NE(url, nullptr);
+        test::NameTypedOnly(&dialog);
         Click(url);
         test::TypeKeys(url, QStringLiteral("b.example"));
         Click(ControlWidget<QPushButton>(&dialog, res::kIdOk));

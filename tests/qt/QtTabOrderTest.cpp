@@ -52,6 +52,7 @@ constexpr int kDescription = res::kDescriptionEdit;
 constexpr int kOk = res::kIdOk;
 constexpr int kCancel = res::kIdCancel;
 constexpr int kBox = res::kUseDefaultIpCheck;
+constexpr int kSite = res::kWholeSiteCheck;
 
 TEST(QtTabOrder, TheIpFieldJoinsTheRoundOnceUseDefaultIpIsUnticked) {
     QtToolkit toolkit;
@@ -63,9 +64,9 @@ TEST(QtTabOrder, TheIpFieldJoinsTheRoundOnceUseDefaultIpIsUnticked) {
         // Ticked: the disabled IP field is passed over both ways.
         EXPECT_EQ(FocusId(dialog), kUrl);
         EXPECT_EQ(Round(dialog, Qt::Key_Tab, Qt::NoModifier),
-                  (std::vector<int>{kDescription, kOk, kCancel, kBox, kUrl}));
+                  (std::vector<int>{kSite, kDescription, kOk, kCancel, kBox, kUrl}));
         EXPECT_EQ(Round(dialog, Qt::Key_Backtab, Qt::ShiftModifier),
-                  (std::vector<int>{kBox, kCancel, kOk, kDescription, kUrl}));
+                  (std::vector<int>{kBox, kCancel, kOk, kDescription, kSite, kUrl}));
 
         // Unticked with the mouse: the field takes the focus, and Tab from the box reaches
         // it again.
@@ -76,9 +77,9 @@ TEST(QtTabOrder, TheIpFieldJoinsTheRoundOnceUseDefaultIpIsUnticked) {
         box->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(FocusId(dialog), kBox);
         EXPECT_EQ(Round(dialog, Qt::Key_Tab, Qt::NoModifier),
-                  (std::vector<int>{kIp, kUrl, kDescription, kOk, kCancel, kBox}));
+                  (std::vector<int>{kIp, kUrl, kSite, kDescription, kOk, kCancel, kBox}));
         EXPECT_EQ(Round(dialog, Qt::Key_Backtab, Qt::ShiftModifier),
-                  (std::vector<int>{kCancel, kOk, kDescription, kUrl, kIp, kBox}));
+                  (std::vector<int>{kCancel, kOk, kDescription, kSite, kUrl, kIp, kBox}));
 
         // Unticked with the space bar, the way a keyboard user does it.
         Click(box);

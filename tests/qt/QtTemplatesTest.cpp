@@ -238,7 +238,8 @@ const std::vector<TemplateCase> kTemplates = {
      res::kNewRestrictionDialog,
      Plain<NewRestrictionDialog>(),
      {{res::kIpEdit, {.text = "0.0.0.0", .enabled = false}},
-      {res::kUseDefaultIpCheck, {.checked = true}}}},
+      {res::kUseDefaultIpCheck, {.checked = true}},
+      {res::kWholeSiteCheck, {.checked = true}}}},
     {"RestrictionInformation",
      res::kNewRestrictionDialog,
      [](Toolkit& toolkit) {
@@ -252,7 +253,9 @@ const std::vector<TemplateCase> kTemplates = {
      {{res::kIpEdit, {.text = "127.0.0.1", .enabled = false}},
       {res::kUrlEdit, {.text = "a.example", .enabled = false}},
       {res::kDescriptionEdit, {.text = "first line\nsecond line"}},
-      {res::kUseDefaultIpCheck, {.enabled = false, .checked = true}}}},
+      {res::kUseDefaultIpCheck, {.enabled = false, .checked = true}},
+      // Only the description changes: no site box.
+      {res::kWholeSiteCheck, {.visible = false, .checked = true}}}},
     {"BornFrom", res::kBornFromDialog, Plain<BornFromDialog>(), {}},
     {"Source",
      res::kSourceDialog,

@@ -5,11 +5,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTest>
 
 #include "framework/MessageBoxes.h"
 #include "framework/qt/QtToolkit.h"
+#include "res/Resource.h"
 
 namespace qv::test {
 
@@ -18,6 +20,16 @@ void Click(QWidget* widget) {
     const QPoint centre = widget->rect().center();
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void NameTypedOnly(QWidget* dialog) {
+    auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("control%1").arg(res::kWholeSiteCheck),
+                                              Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr);
+    if (box->isChecked()) {
+        Click(box);
+    }
+    EXPECT_FALSE(box->isChecked());
 }
 
 void ClickLine(QAbstractItemView* list, int row) {

@@ -31,6 +31,9 @@ void Click(QWidget* widget);
 void TypeKeys(QWidget* widget, const QString& text);
 // A click on line `row` of a list, at the line's centre.
 void ClickLine(QAbstractItemView* list, int row);
+// In the entry dialog, a click on "Also block the www. and m. forms" when it is ticked: the
+// Add lists the name typed alone. For the tests of what an Add of one line does.
+void NameTypedOnly(QWidget* dialog);
 
 // The widget of control `id` among the direct children of a dialog or form; nullptr when
 // there is none or it is not a `W`.

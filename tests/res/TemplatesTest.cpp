@@ -85,7 +85,7 @@ const std::vector<DialogCase> kDialogCases = {
      245,
      214,
      kModal | ds::kClientEdge,
-     {1008, 1009, 1027, 1, 2, -1, -1, 1017, -1}},
+     {1008, 1009, 1035, 1027, 1, 2, -1, -1, 1017, -1}},
     {146, "Information", 268, 182, kModal, {1, -1, -1, 1029, 1030, -1, 1031, 1032, 1033}},
     {130, "Password Required", 187, 76, kModal | ds::kClientEdge, {1007, 1018, 1019, -1}},
     {143, "Set New Password", 269, 126, kModal, {1022, 1023, 1, 1025, -1, -1, -1, -1, 2}},
@@ -149,11 +149,13 @@ const std::vector<ControlCase> kControlCases = {
     // Enter New Restriction.
     {131, 0, 1008, K::Edit, "", 71, 44, 103, 14, kLineEdit, 0},
     {131, 1, 1009, K::Edit, "", 63, 79, 120, 14, kLineEdit, 0},
-    {131, 2, 1027, K::Edit, "", 7, 120, 231, 63,
+    // Under the URL: also the site's "www." and "m." forms.
+    {131, 2, 1035, K::CheckBox, "Also block the &www. and m. forms", 63, 96, 130, 10, kCheck, 0},
+    {131, 3, 1027, K::Edit, "", 7, 120, 231, 63,
      cs::kMultiline | cs::kWantReturn | cs::kAutoHScroll | cs::kBorder | cs::kTabStop, 0},
-    {131, 3, 1, K::PushButton, "OK", 59, 193, 50, 14, kDefButton, 0},
-    {131, 5, -1, K::Label, "Enter Redirect IP Address", 81, 32, 82, 8, 0, 0},
-    {131, 7, 1017, K::CheckBox, "Use default IP (0.0.0.0) (Recommended)", 51, 18, 143, 10, kCheck,
+    {131, 4, 1, K::PushButton, "OK", 59, 193, 50, 14, kDefButton, 0},
+    {131, 6, -1, K::Label, "Enter Redirect IP Address", 81, 32, 82, 8, 0, 0},
+    {131, 8, 1017, K::CheckBox, "Use default IP (0.0.0.0) (Recommended)", 51, 18, 143, 10, kCheck,
      0},
     // Information.
     {146, 0, 1, K::PushButton, "OK", 147, 161, 74, 14, kDefButton, 0},

@@ -10,6 +10,7 @@
 #include "hosts/CHostsFile.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "support/NameTypedOnly.h"
 
 namespace qv {
 namespace {
@@ -106,7 +107,7 @@ Lines RunHeadless(Platform& platform) {
     ui.Expect(res::kNewPasswordDialog, {H::Type(res::kNewPasswordEdit, kPassword),
                                         H::Type(res::kConfirmPasswordEdit, kPassword), H::Enter()});
     ui.Expect(res::kNewRestrictionDialog,
-              {H::Type(res::kUrlEdit, kUrl),
+              {test::NameTypedOnly(), H::Type(res::kUrlEdit, kUrl),
                H::Type(res::kDescriptionEdit, "first line\r\nsecond line"), H::Click(res::kIdOk)});
     ui.Expect(res::kOptionsDialog, {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
     auto removeFirstLine = [](FormView& view) {
@@ -180,6 +181,7 @@ TEST(Win32FirstRun, RealWindowsLeaveTheSameFilesAsTheHeadlessFlow) {
             HWND ip = GetDlgItem(d, res::kIpEdit);
             EXPECT_FALSE(IsWindowEnabled(ip)) << "the default IP is used";
             EXPECT_EQ(TextOf(ip), "0.0.0.0");
+            test::NameTypedOnly(d);
             TypeInto(d, res::kUrlEdit, kUrl);
             EXPECT_EQ(TextOf(GetDlgItem(d, res::kUrlEdit)), kUrl);
             TypeInto(d, res::kDescriptionEdit, "first line");

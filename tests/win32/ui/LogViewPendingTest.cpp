@@ -54,6 +54,7 @@ TEST_P(Win32LogViewPending, NoDropsTheChangeOnlyWhenTheLogIsShown) {
         ClickButton(d, res::kIdOk);
     });
     program.user.ExpectDialog(res::kNewRestrictionDialog, [](HWND d) {
+        test::NameTypedOnly(d);
         TypeInto(d, res::kUrlEdit, "b.example");
         ClickButton(d, res::kIdOk);
     });

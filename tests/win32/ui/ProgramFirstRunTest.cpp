@@ -14,6 +14,7 @@
 #include "hosts/CHostsFile.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "support/NameTypedOnly.h"
 
 namespace qv {
 namespace {
@@ -181,6 +182,10 @@ void FirstRunThroughTheProgram(const std::string& root) {
     PostClick(form, res::kAddButton);
     HWND entry = user.Dialog(res::kNewRestrictionDialog);
     ASSERT_NE(entry, nullptr);
+    // Ticked at first run: a click, and the Add lists the name typed alone.
+    EXPECT_EQ(SendMessageA(GetDlgItem(entry, res::kWholeSiteCheck), BM_GETCHECK, 0, 0),
+              BST_CHECKED);
+    PostClick(entry, res::kWholeSiteCheck);
     TypeInto(entry, res::kUrlEdit, kUrl);
     TypeInto(entry, res::kDescriptionEdit, kDescription);
     PostClick(entry, res::kIdOk);
@@ -245,8 +250,8 @@ void BothRunsHeadless(Platform& platform) {
                   {H::Type(res::kNewPasswordEdit, kPassword),
                    H::Type(res::kConfirmPasswordEdit, kPassword), H::Click(res::kIdOk)});
         ui.Expect(res::kNewRestrictionDialog,
-                  {H::Type(res::kUrlEdit, kUrl), H::Type(res::kDescriptionEdit, kDescription),
-                   H::Click(res::kIdOk)});
+                  {test::NameTypedOnly(), H::Type(res::kUrlEdit, kUrl),
+                   H::Type(res::kDescriptionEdit, kDescription), H::Click(res::kIdOk)});
         ui.Expect(res::kOptionsDialog,
                   {H::Click(res::kRequirePasswordCheck), H::Click(res::kIdOk)});
         ui.mainScript = {

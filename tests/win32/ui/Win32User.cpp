@@ -97,6 +97,15 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
     }
 }
 
+void NameTypedOnly(HWND dialog) {
+    HWND box = GetDlgItem(dialog, res::kWholeSiteCheck);
+    ASSERT_NE(box, nullptr);
+    if (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        ClickButton(dialog, res::kWholeSiteCheck);
+    }
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 void ClickButton(HWND dialog, int id) {
     HWND button = GetDlgItem(dialog, id);
     if (button == nullptr) {

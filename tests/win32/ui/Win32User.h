@@ -76,6 +76,9 @@ private:
 
 // User input through the windows themselves.
 void ClickButton(HWND dialog, int id);
+// In the entry dialog, a click on "Also block the www. and m. forms" when it is ticked: the
+// Add lists the name typed alone. For the tests of what an Add of one line does.
+void NameTypedOnly(HWND dialog);
 // Types `text` into edit `id` as keystrokes (WM_CHAR), after giving it the focus.
 void TypeInto(HWND dialog, int id, const std::string& text);
 // Enter on the focused control, through the dialog's own loop.
