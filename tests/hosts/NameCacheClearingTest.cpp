@@ -5,6 +5,7 @@
 
 #include "res/Resource.h"
 #include "support/FrontEndText.h"
+#include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -25,7 +26,9 @@ protected:
         Shown();
     }
     void Add(const std::string& url) {
-        ui.Expect(res::kNewRestrictionDialog, {H::Type(res::kUrlEdit, url), H::Click(res::kIdOk)});
+        // The name typed alone: the whole-site additions have tests of their own.
+        ui.Expect(res::kNewRestrictionDialog,
+                  {H::Type(res::kUrlEdit, url), test::NameTypedOnly(), H::Click(res::kIdOk)});
         View().Click(res::kAddButton);
         Shown();  // the entry dialog; the tests of Add check it
     }
