@@ -148,8 +148,8 @@ void InstallSettings(Sandbox& box, const std::string& password, bool askAtStart)
 }
 
 // A first run on 100,000 lines with the keyboard alone: into the list, Down, End, Ctrl+F and a
-// find, Remove, Save, Tab round to Add, Esc; the saved hosts file lacks exactly the line
-// found.
+// find, Remove, Save, Enter on the note about very large hosts files, Tab round to Add, Esc;
+// the saved hosts file lacks exactly the line found.
 TEST(Win32ProgramKeyboard, ALongListWithTheKeyboardAlone) {
     constexpr int kLines = 100000;
     test::Watchdog watchdog(300);
@@ -205,6 +205,15 @@ TEST(Win32ProgramKeyboard, ALongListWithTheKeyboardAlone) {
     EXPECT_TRUE(IsWindowEnabled(save));
     Press(run, 'S', {VK_MENU});
     EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(save); })) << "the save did not end";
+    // A save of more than 50,000 lines says once that Windows' own name service slows down with
+    // such files; Enter closes the note.
+    HWND note = NextWindow(run, [](HWND w) {
+        return ClassOf(w) == "#32770" && TemplateOf(w) == 0 &&
+               test::MessageText(w).find("The hosts file now has more than 50,000 lines.") == 0;
+    });
+    ASSERT_NE(note, nullptr) << "no note after saving a very large hosts file";
+    Press(run, VK_RETURN);
+    ASSERT_EQ(MainForm(run, frame), form);
 
     // The keyboard still works after the save: Tab goes round to Add, Space opens it, Esc
     // closes it.
