@@ -7,6 +7,19 @@
 namespace qv {
 namespace {
 
+// The last word of a line: what follows the last run of blanks, trailing blanks left out.
+std::string_view LastWord(std::string_view line) {
+    size_t end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) {
+        --end;
+    }
+    size_t start = end;
+    while (start > 0 && line[start - 1] != ' ' && line[start - 1] != '\t') {
+        --start;
+    }
+    return line.substr(start, end - start);
+}
+
 const OpenOptions kReadHeld{OpenMode::ReadExisting, true, false, false};
 // A new swap file every time, private until it becomes the hosts file: nobody else may hold
 // it open or write into it meanwhile.
@@ -187,25 +200,29 @@ bool HostsDocument::ChangedSinceLoad() {
 }
 
 size_t HostsDocument::WriteList(const LineStore& lines) {
-    size_t written = lines.Count();
-    for (size_t i = 0; i < lines.Count(); ++i) {
-        swap.Write(lines.Line(i));
-        swap.Write("\n");
-    }
-    if (hiddenLines.empty()) {
-        return written;
-    }
     // A hidden line that was added again is in the list: it is written once, from there.
-    // Lines compare in normal form, whatever blanks separate their fields.
+    // Lines compare in normal form, whatever blanks separate their fields. Equal normal forms
+    // end in the same word, so only list lines ending in the last word of a hidden line are
+    // brought to normal form: a long list costs one look-up per line.
     std::unordered_set<std::string> lowered;
     for (const std::string& line : hiddenLines) {
         lowered.insert(FormatHostsLine(ToLowerAscii(line)));
     }
+    std::unordered_set<std::string_view> lastWords;
+    for (const std::string& line : lowered) {
+        lastWords.insert(LastWord(line));
+    }
     std::unordered_set<std::string> listed;
+    size_t written = lines.Count();
     for (size_t i = 0; i < lines.Count(); ++i) {
-        std::string line = FormatHostsLine(lines.Line(i));
-        if (lowered.count(line) != 0) {
-            listed.insert(std::move(line));
+        std::string_view line = lines.Line(i);
+        swap.Write(line);
+        swap.Write("\n");
+        if (!lastWords.empty() && lastWords.count(LastWord(line)) != 0) {
+            std::string normal = FormatHostsLine(line);
+            if (lowered.count(normal) != 0) {
+                listed.insert(std::move(normal));
+            }
         }
     }
     for (const std::string& line : hiddenLines) {

@@ -198,6 +198,49 @@ TEST_F(Domain, ReadRefusedByTheListIsNoLoad) {
     EXPECT_EQ(taken, Lines{"0.0.0.0 a.example"});
 }
 
+// A hidden line is written after the list unless the list holds it again (the same words,
+// in any case on the hidden side): then it is written once, from the list.
+TEST_F(Domain, HiddenLinesAreWrittenOnceAfterTheList) {
+    struct Case {
+        const char* name;
+        std::string hosts;
+        Lines added;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"kept after the list", "0.0.0.0 hidden.example\n0.0.0.0 a.example\n",
+         {"0.0.0.0 b.example"},
+         "0.0.0.0 a.example\n0.0.0.0 b.example\n0.0.0.0 hidden.example\n"},
+        {"added again", "0.0.0.0 hidden.example\n0.0.0.0 a.example\n",
+         {"0.0.0.0 hidden.example"}, "0.0.0.0 a.example\n0.0.0.0 hidden.example\n"},
+        {"added again in lower case", "0.0.0.0 Hidden.Example\n0.0.0.0 a.example\n",
+         {"0.0.0.0 hidden.example"}, "0.0.0.0 a.example\n0.0.0.0 hidden.example\n"},
+        {"same name, other address", "0.0.0.0 hidden.example\n",
+         {"127.0.0.1 hidden.example"}, "127.0.0.1 hidden.example\n0.0.0.0 hidden.example\n"},
+        {"same last word, other name", "0.0.0.0 hidden.example\n",
+         {"0.0.0.0 x.example hidden.example"},
+         "0.0.0.0 x.example hidden.example\n0.0.0.0 hidden.example\n"},
+        {"two hidden, one added again",
+         "0.0.0.0 hidden.example\n127.0.0.1 hidden.example\n0.0.0.0 a.example\n",
+         {"127.0.0.1 hidden.example"},
+         "0.0.0.0 a.example\n127.0.0.1 hidden.example\n0.0.0.0 hidden.example\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSystem(kHostsPath, c.hosts);
+        HostsDocument hosts(platform->Files());
+        LineVector lines;
+        ASSERT_TRUE(Load(hosts, lines, {"hidden.example"}));
+        for (const std::string& line : c.added) {
+            ASSERT_TRUE(lines.Append(line));
+        }
+        hosts.WriteList(lines);
+        ASSERT_EQ(hosts.Replace().outcome, FileSystem::Replace::Done);
+        hosts.Close();
+        EXPECT_EQ(ReadSystem(kHostsPath), PlatformText(c.saved));
+    }
+}
+
 // Another program's write after the load is seen; the document's own save is not.
 TEST_F(Domain, ChangedSinceLoadSeesOtherWritersOnly) {
     WriteSystem(kHostsPath, "0.0.0.0 a.example\n");
