@@ -213,6 +213,24 @@ TEST(CommandLineProcess, ANormalUserOnTheMachinesFilesGetsOneMessageAndTheEnd) {
     std::string hostsBytes = ReadBytes("/etc/hosts");
     bool settingsFolder = std::filesystem::exists("/var/lib/quorvex");
 
+    // The build folder may sit where nobody cannot go (a clone under a private folder): the
+    // driver runs from a copy in a folder everyone may enter. It needs no file beside it.
+    TempRoot reachable;
+    namespace fs = std::filesystem;
+    const fs::path driver = reachable / "quorvex-test-driver";
+    ASSERT_TRUE(fs::copy_file(QUORVEX_TEST_DRIVER, driver));
+    fs::permissions(reachable.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    fs::permissions(driver, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    for (fs::path folder = reachable.Path().parent_path(); folder != folder.root_path();
+         folder = folder.parent_path()) {
+        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none) {
+            GTEST_SKIP() << "nobody cannot enter " << folder << ", where test folders are made";
+        }
+    }
+
     QProcess process;
     QProcessEnvironment env = Environment();
     env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
@@ -224,7 +242,7 @@ TEST(CommandLineProcess, ANormalUserOnTheMachinesFilesGetsOneMessageAndTheEnd) {
             ::_exit(99);
         }
     });
-    process.start(QStringLiteral(QUORVEX_TEST_DRIVER), {});
+    process.start(QString::fromStdString(driver.string()), {});
     Finished run = RunToEnd(process);
     ASSERT_TRUE(run.ended) << run.out << run.err;
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
