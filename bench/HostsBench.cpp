@@ -110,6 +110,7 @@ struct Results {
     double saveReplace = 0;
     double addCheck = 0;
     double siteAdd = 0;
+    double siteRemove = 0;
     size_t listBytes = 0;
     size_t fileBytes = 0;
     size_t listLines = 0;
@@ -204,6 +205,19 @@ Results RunProgram(const fs::path& root, size_t lines) {
         list.Line(list.Count() - 1) != "0.0.0.0 m.site" + std::to_string(site - 1) + ".example") {
         std::printf("  unexpected flow in the whole-site Add benchmark\n");
     }
+
+    // A Remove of the last site's m. form: the whole list is searched for the site's other
+    // forms, the question is answered Yes and the three lines go. A site added above each time.
+    view.passwords.Unlock();
+    r.siteRemove = MedianSeconds(5, [&] {
+        list.Select(static_cast<int>(list.Count() - 1));
+        ui.Answer(qv::kIdYes);
+        view.restrictions.OnRemoveRestriction();
+    });
+    if (!ui.errors.empty() || list.Count() != before ||
+        ui.transcript.back().rfind("message: Also remove the other forms of this site (", 0) != 0) {
+        std::printf("  unexpected flow in the whole-site Remove benchmark\n");
+    }
     return r;
 }
 
@@ -226,13 +240,14 @@ int main() {
         std::printf(
             "  %s lines (%.1f MB): baseline read %.0f ms, write %.0f ms; load %.0f ms, "
             "load with normalisation %.0f ms, save %.0f ms + replace and sync %.0f ms, "
-            "Add check %.2f ms, whole-site Add %.2f ms, list %.1f MB, peak RSS growth %.1f MB; %zu "
+            "Add check %.2f ms, whole-site Add %.2f ms, whole-site Remove %.2f ms, list %.1f MB, "
+            "peak RSS growth %.1f MB; %zu "
             "lines read, "
             "%zu hidden\n",
             n.c_str(), r.fileBytes / 1e6, base.read * 1e3, base.write * 1e3, r.normalLoad * 1e3,
             r.formatLoad * 1e3, r.saveWrite * 1e3, r.saveReplace * 1e3, r.addCheck * 1e3,
-            r.siteAdd * 1e3, r.listBytes / 1e6, (rssAfter - rssBefore) / 1e3, r.listLines,
-            r.hiddenLines);
+            r.siteAdd * 1e3, r.siteRemove * 1e3, r.listBytes / 1e6, (rssAfter - rssBefore) / 1e3,
+            r.listLines, r.hiddenLines);
         if (lines != 1000000) {
             continue;
         }
@@ -253,6 +268,9 @@ int main() {
                          Format("%.2f ms", r.addCheck * 1e3), "under 50 ms", r.addCheck < 0.050);
         allMet &= Report("whole-site Add, 1,000,000 lines", Format("%.2f ms", r.siteAdd * 1e3),
                          "under 50 ms", r.siteAdd < 0.050);
+        allMet &=
+            Report("whole-site Remove, 1,000,000 lines", Format("%.2f ms", r.siteRemove * 1e3),
+                   "under 50 ms", r.siteRemove < 0.050);
         allMet &= Report("loaded list memory, 1,000,000 lines", Format("%.2fx file size", memRatio),
                          "at most 3x", memRatio <= 3.0);
     }

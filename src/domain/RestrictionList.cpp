@@ -5,6 +5,26 @@
 #include "platform/Text.h"
 
 namespace qv {
+namespace {
+
+// Whether the line, without its trailing blanks and one trailing dot, ends with `name` (in
+// lower case), in any case: a line that does not cannot hold any form of the site `name` is
+// the base of. A look at the line's end, with nothing allocated, for every line of the list.
+bool EndsWithName(std::string_view line, std::string_view name) {
+    size_t end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) {
+        --end;
+    }
+    if (end > 0 && line[end - 1] == '.') {
+        --end;
+    }
+    if (end < name.size()) {
+        return false;
+    }
+    return EqualsNoCase(line.substr(end - name.size(), name.size()), name);
+}
+
+}  // namespace
 
 RestrictionList::Adding RestrictionList::Add(const std::string& ip, const std::string& url) {
     std::string line = ToLowerAscii(ip + " " + url);
@@ -26,14 +46,12 @@ std::vector<std::string> RestrictionList::AddSite(const std::string& ip, const s
     for (const std::string& form : forms) {
         wanted.push_back(ToLowerAscii(ip + " " + form));
     }
-    // One pass over the list for every form. Every form ends with the first (the base name):
-    // a line that does not, after its trailing blanks, names none of them.
+    // One pass over the list for every form.
     const std::string_view base = forms.front();
     std::vector<bool> listed(forms.size(), false);
     for (size_t i = 0; i < lines.Count(); ++i) {
         std::string_view line = lines.Line(i);
-        std::string_view trimmed = line.substr(0, line.find_last_not_of(" \t") + 1);
-        if (trimmed.size() < base.size() || trimmed.substr(trimmed.size() - base.size()) != base) {
+        if (!EndsWithName(line, base)) {
             continue;
         }
         for (size_t k = 0; k < wanted.size(); ++k) {
@@ -52,17 +70,19 @@ std::vector<std::string> RestrictionList::AddSite(const std::string& ip, const s
     return added;
 }
 
-std::vector<size_t> RestrictionList::OtherSiteForms(size_t index) const {
+RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const {
     HostsFields selected = SplitHostsLine(lines.Line(index));
     const std::vector<std::string> forms = SiteForms(selected.url);
-    std::vector<size_t> others;
+    OtherForms others;
     if (forms.size() < 2) {
         return others;
     }
     const std::string ip = ToLowerAscii(selected.ip);
     const std::string own = SiteFormOf(selected.url);
+    std::vector<bool> named(forms.size(), false);
     for (size_t i = 0; i < lines.Count(); ++i) {
-        if (i == index) {
+        // Only a line that ends with the base name can hold a form of the site.
+        if (i == index || !EndsWithName(lines.Line(i), forms.front())) {
             continue;
         }
         HostsFields fields = SplitHostsLine(lines.Line(i));
@@ -70,11 +90,17 @@ std::vector<size_t> RestrictionList::OtherSiteForms(size_t index) const {
             continue;
         }
         const std::string url = SiteFormOf(fields.url);
-        for (const std::string& form : forms) {
-            if (url == form && form != own) {
-                others.push_back(i);
+        for (size_t k = 0; k < forms.size(); ++k) {
+            if (url == forms[k] && forms[k] != own) {
+                others.lines.push_back(i);
+                named[k] = true;
                 break;
             }
+        }
+    }
+    for (size_t k = 0; k < forms.size(); ++k) {
+        if (named[k]) {
+            others.names.push_back(forms[k]);
         }
     }
     return others;

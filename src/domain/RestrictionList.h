@@ -23,8 +23,13 @@ public:
     // (lower case); none when every form was listed.
     std::vector<std::string> AddSite(const std::string& ip, const std::string& url);
     // The other lines that hold another form of the site the line at `index` names, with the
-    // same IP address, in list order. None for a line whose URL field is no site name.
-    std::vector<size_t> OtherSiteForms(size_t index) const;
+    // same IP address: their indexes in list order, and the forms they hold, each once, in
+    // the forms' order (SiteForms). None for a line whose URL field is no site name.
+    struct OtherForms {
+        std::vector<size_t> lines;
+        std::vector<std::string> names;
+    };
+    OtherForms OtherSiteForms(size_t index) const;
     // Removes the line at `index` (less than the count).
     void Remove(size_t index);
 

@@ -40,10 +40,6 @@ bool LastLabelAllDigits(std::string_view name) {
     return true;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 std::string SiteFormOf(std::string_view name) {
@@ -58,7 +54,7 @@ std::vector<std::string> SiteForms(std::string_view name) {
     std::string_view base = whole;
     bool prefixed = false;
     for (std::string_view prefix : {std::string_view("www."), std::string_view("m.")}) {
-        if (StartsWith(base, prefix)) {
+        if (base.starts_with(prefix)) {
             base.remove_prefix(prefix.size());
             prefixed = true;
             break;

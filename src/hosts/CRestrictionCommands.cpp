@@ -121,26 +121,11 @@ void CRestrictionCommands::OnRemoveRestriction() {
     }
     // The other forms of the same site go too when the user says so.
     std::vector<size_t> doomed{static_cast<size_t>(selected)};
-    std::vector<size_t> others = restrictions.OtherSiteForms(static_cast<size_t>(selected));
-    if (!others.empty()) {
-        std::vector<std::string> names;
-        for (const std::string& form :
-             SiteForms(UrlField(list.Line(static_cast<size_t>(selected))))) {
-            for (size_t other : others) {
-                if (SiteFormOf(UrlField(list.Line(other))) == form) {
-                    names.push_back(form);
-                    break;
-                }
-            }
-        }
-        std::string joined;
-        for (const std::string& name : names) {
-            joined += (joined.empty() ? "" : ", ") + name;
-        }
-        if (ui.MessageBox(text::OtherSiteFormsQuestion(joined), std::string(text::kCaptionInfo),
-                          kMbYesNo | kMbIconQuestion) == kIdYes) {
-            doomed.insert(doomed.end(), others.begin(), others.end());
-        }
+    RestrictionList::OtherForms others = restrictions.OtherSiteForms(static_cast<size_t>(selected));
+    if (!others.lines.empty() &&
+        ui.MessageBox(text::OtherSiteFormsQuestion(others.names), std::string(text::kCaptionInfo),
+                      kMbYesNo | kMbIconQuestion) == kIdYes) {
+        doomed.insert(doomed.end(), others.lines.begin(), others.lines.end());
     }
     // From the last line up, so every index still names its line.
     std::sort(doomed.begin(), doomed.end(), std::greater<size_t>());
@@ -184,13 +169,12 @@ void CRestrictionCommands::OnSaveAndRefresh() {
 }
 
 void CRestrictionCommands::ClearNameCaches() {
-    std::string cleared;
+    std::vector<std::string> cleared;
     for (const NameCacheClearing& clearing : nameCaches.ClearAll()) {
         std::string why;
         switch (clearing.result) {
             case NameCacheClearing::Result::Cleared:
-                cleared += cleared.empty() ? "" : ", ";
-                cleared += clearing.cache;
+                cleared.push_back(clearing.cache);
                 continue;
             case NameCacheClearing::Result::NotStarted:
                 why = std::string(text::kNameCacheNotStarted) + std::to_string(clearing.code);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::text {
 
@@ -23,6 +24,16 @@ inline std::string Join(std::initializer_list<std::string_view> parts) {
 }
 
 }  // namespace detail
+
+// Names in a sentence: "a, b, c".
+inline std::string ListOf(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += joined.empty() ? "" : ", ";
+        joined += name;
+    }
+    return joined;
+}
 
 // Message box captions (an empty caption shows the application title).
 inline constexpr std::string_view kCaptionError = "Error";
@@ -103,9 +114,9 @@ inline std::string AlreadyInList(std::string_view url) {
 inline constexpr std::string_view kOtherSiteFormsStart =
     "Also remove the other forms of this site (";
 inline constexpr std::string_view kOtherSiteFormsEnd = ")?";
-// The line to remove has other forms of its site listed: `names`, joined with ", ".
-inline std::string OtherSiteFormsQuestion(std::string_view names) {
-    return detail::Join({kOtherSiteFormsStart, names, kOtherSiteFormsEnd});
+// The line to remove has other forms of its site listed: `names`.
+inline std::string OtherSiteFormsQuestion(const std::vector<std::string>& names) {
+    return detail::Join({kOtherSiteFormsStart, ListOf(names), kOtherSiteFormsEnd});
 }
 inline constexpr std::string_view kSelectALine = "You must select a line from the list.";
 inline constexpr std::string_view kReachItselfQuestion =
@@ -219,8 +230,8 @@ inline std::string HostsNormalisedEntry(std::string_view keptName) {
 // then one entry for each cache that could not be cleared, with why. A cache that is not
 // running is not named.
 inline constexpr std::string_view kNameCacheClearedStart = "Name cache cleared: ";
-inline std::string NameCacheClearedEntry(std::string_view caches) {
-    return detail::Join({kNameCacheClearedStart, caches, "\n"});
+inline std::string NameCacheClearedEntry(const std::vector<std::string>& caches) {
+    return detail::Join({kNameCacheClearedStart, ListOf(caches), "\n"});
 }
 inline constexpr std::string_view kNameCacheNotClearedStart = "Name cache not cleared: ";
 inline constexpr std::string_view kNameCacheNotStarted = "its command could not be run, error ";

@@ -175,41 +175,69 @@ struct OthersCase {
     Names lines;
     size_t selected;
     std::vector<size_t> others;
+    Names names;  // the forms the question names, in the forms' order
 };
 
 TEST(SiteForms, OtherFormsOfTheSelectedLinesSite) {
     const Names site = {"0.0.0.0 example.com", "0.0.0.0 www.example.com", "0.0.0.0 m.example.com"};
     const std::vector<OthersCase> cases = {
-        {"the base", site, 0, {1, 2}},
-        {"the www. form", site, 1, {0, 2}},
-        {"the m. form", site, 2, {0, 1}},
+        {"the base", site, 0, {1, 2}, {"www.example.com", "m.example.com"}},
+        {"the www. form", site, 1, {0, 2}, {"example.com", "m.example.com"}},
+        {"the m. form", site, 2, {0, 1}, {"example.com", "www.example.com"}},
+        {"named in the forms' order, whatever the list's",
+         {"0.0.0.0 m.example.com", "0.0.0.0 www.example.com", "0.0.0.0 example.com"},
+         2,
+         {0, 1},
+         {"www.example.com", "m.example.com"}},
         {"another address is another restriction",
          {"0.0.0.0 example.com", "10.0.0.1 www.example.com", "0.0.0.0 M.Example.com"},
          0,
-         {2}},
+         {2},
+         {"m.example.com"}},
+        {"upper case, a trailing dot and trailing blanks",
+         {"0.0.0.0 example.com", "0.0.0.0 WWW.Example.COM.  ", "0.0.0.0\tm.example.com\t"},
+         0,
+         {1, 2},
+         {"www.example.com", "m.example.com"}},
         {"a line with more names is not a form",
          {"0.0.0.0 example.com", "0.0.0.0 www.example.com other.example"},
          0,
+         {},
          {}},
         {"another site",
          {"0.0.0.0 example.com", "0.0.0.0 www.example.org", "0.0.0.0 sub.example.com"},
          0,
+         {},
+         {}},
+        {"a name that only ends like the site",
+         {"0.0.0.0 example.com", "0.0.0.0 wwwexample.com", "0.0.0.0 xm.example.com"},
+         0,
+         {},
          {}},
         {"a part of a site has no other forms",
          {"0.0.0.0 sub.example.com", "0.0.0.0 www.sub.example.com", "0.0.0.0 example.com"},
          0,
+         {},
          {}},
         {"the same form twice is not another form",
          {"0.0.0.0 example.com", "0.0.0.0  example.com", "0.0.0.0 m.example.com"},
          0,
-         {2}},
-        {"a single label", {"0.0.0.0 printer", "0.0.0.0 www.printer"}, 0, {}},
-        {"a comment", {"# 0.0.0.0 example.com", "0.0.0.0 www.example.com"}, 0, {}},
+         {2},
+         {"m.example.com"}},
+        {"another form listed twice is named once",
+         {"0.0.0.0 example.com", "0.0.0.0 m.example.com", "0.0.0.0 m.example.com"},
+         0,
+         {1, 2},
+         {"m.example.com"}},
+        {"a single label", {"0.0.0.0 printer", "0.0.0.0 www.printer"}, 0, {}, {}},
+        {"a comment", {"# 0.0.0.0 example.com", "0.0.0.0 www.example.com"}, 0, {}, {}},
     };
     for (const OthersCase& c : cases) {
         Lines lines(c.lines);
         RestrictionList list(lines);
-        EXPECT_EQ(list.OtherSiteForms(c.selected), c.others) << c.name;
+        RestrictionList::OtherForms others = list.OtherSiteForms(c.selected);
+        EXPECT_EQ(others.lines, c.others) << c.name;
+        EXPECT_EQ(others.names, c.names) << c.name;
     }
 }
 
