@@ -1,8 +1,8 @@
 # Fails when a source of the layer folder LAYER includes a header its arrows do not allow.
 # Called by the build with LAYER, SOURCES (a list), ALLOW (the folders its quoted includes
 # may name, each followed directly by a header name: "domain" allows "domain/HostsLine.h",
-# not "domain/sub/X.h"), SYSTEM (which system API headers it may include: none, qt, windows
-# or any) and STAMP (touched when all is well). The build's version header is allowed where
+# not "domain/sub/X.h"), SYSTEM (which system API headers it may include: none, posix, qt,
+# windows or any) and STAMP (touched when all is well). The build's version header is allowed where
 # the version is shown.
 set(folders "")
 foreach(folder ${ALLOW})
@@ -18,6 +18,8 @@ set(windows_headers "windows|winbase|windef|winuser|wingdi|winsock2|ws2tcpip|com
 set(posix_headers "unistd|fcntl|dirent|dlfcn|poll|pwd|grp|signal|termios|sys/.*|netinet/.*|arpa/.*")
 if(SYSTEM STREQUAL "any")
     set(refused_angled "")
+elseif(SYSTEM STREQUAL "posix")
+    set(refused_angled "^(${qt_headers}|(${windows_headers})\\.h)$")
 elseif(SYSTEM STREQUAL "qt")
     set(refused_angled "^(${windows_headers})\\.h$")
 elseif(SYSTEM STREQUAL "windows")

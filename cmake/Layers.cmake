@@ -3,9 +3,11 @@
 # ends in the top CMakeLists.txt.
 
 # The layers' folders and what each may include: the allowed folders of its quoted includes,
-# and which system's API headers it may include (none, qt, windows or any).
+# and which system's API headers it may include (none, posix, qt, windows or any).
 set(QUORVEX_LAYER_texts_ALLOW texts)
 set(QUORVEX_LAYER_platform_ALLOW platform texts)
+set(QUORVEX_LAYER_platform/posix_ALLOW platform/posix platform texts)
+set(QUORVEX_LAYER_platform/win32_ALLOW platform/win32 platform texts)
 set(QUORVEX_LAYER_settings_ALLOW settings platform texts)
 set(QUORVEX_LAYER_domain_ALLOW domain settings platform texts)
 set(QUORVEX_LAYER_framework_ALLOW framework res platform texts)
@@ -24,6 +26,8 @@ set(QUORVEX_LAYER_main/qt_ALLOW main/qt framework/qt app access hosts protect do
                                 framework res platform texts)
 set(QUORVEX_LAYER_main/win32_ALLOW main/win32 framework/win32 platform/win32 app access hosts
                                    protect domain settings ui framework res platform texts)
+set(QUORVEX_LAYER_platform/posix_SYSTEM posix)
+set(QUORVEX_LAYER_platform/win32_SYSTEM windows)
 set(QUORVEX_LAYER_framework/qt_SYSTEM qt)
 set(QUORVEX_LAYER_main/qt_SYSTEM qt)
 set(QUORVEX_LAYER_framework/win32_SYSTEM windows)
