@@ -282,31 +282,31 @@ DialogTemplate FindDialog() {
 // Check a Site: the name, the Check button, the answer, and Yes when the answer asks whether
 // to add a restriction.
 DialogTemplate CheckSiteDialog() {
-    return {res::kCheckSiteDialog,
-            "Check a Site",
-            250,
-            93,
-            kModal,
-            kFont,
-            kPointSize,
-            {
-                {kNoId, K::Label, "Site &name:", 7, 10, 36, 8},
-                {res::kCheckSiteEdit, K::Edit, "", 45, 7, 142, 14, kLineEdit},
-                {res::kCheckButton, K::PushButton, "&Check", 193, 7, 50, 14, kDefaultButton},
-                {res::kCheckAnswerLabel, K::Label,
-                 "Type the name of a site, or paste the address of one of its pages.", 7, 27, 236,
-                 40, cs::kSunken},
-                {res::kCheckAddButton, K::PushButton, "&Yes", 137, 72, 50, 14,
-                 kButton | cs::kHidden},
-                {res::kIdCancel, K::PushButton, "Close", 193, 72, 50, 14, kButton},
-            }};
+    return {
+        res::kCheckSiteDialog,
+        "Check a Site",
+        250,
+        93,
+        kModal,
+        kFont,
+        kPointSize,
+        {
+            {kNoId, K::Label, "Site &name:", 7, 10, 36, 8},
+            {res::kCheckSiteEdit, K::Edit, "", 45, 7, 142, 14, kLineEdit},
+            {res::kCheckButton, K::PushButton, "&Check", 193, 7, 50, 14, kDefaultButton},
+            {res::kCheckAnswerLabel, K::Label,
+             "Type the name of a site, or paste the address of one of its pages.", 7, 27, 236, 40,
+             cs::kSunken},
+            {res::kCheckAddButton, K::PushButton, "&Yes", 137, 72, 50, 14, kButton | cs::kHidden},
+            {res::kIdCancel, K::PushButton, "Close", 193, 72, 50, 14, kButton},
+        }};
 }
 
 const std::vector<DialogTemplate>& AllDialogs() {
     static const std::vector<DialogTemplate> dialogs = {
         AboutDialog(),      MainForm(),          PasswordDialog(),    NewRestrictionDialog(),
         BornFromDialog(),   SourceDialog(),      NewPasswordDialog(), OptionsDialog(),
-        DisclaimerDialog(), InformationDialog(), FindDialog(),         CheckSiteDialog(),
+        DisclaimerDialog(), InformationDialog(), FindDialog(),        CheckSiteDialog(),
     };
     return dialogs;
 }

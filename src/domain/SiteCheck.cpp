@@ -55,8 +55,8 @@ bool IsBlockingAddress(const std::string& address) {
         // IPv4: 0.0.0.0, or 127.0.0.0/8.
         return (b[12] == 0 && b[13] == 0 && b[14] == 0 && b[15] == 0) || b[12] == 127;
     }
-    bool zeroUpTo15 = zeroPrefix && b[10] == 0 && b[11] == 0 && b[12] == 0 && b[13] == 0 &&
-                      b[14] == 0;
+    bool zeroUpTo15 =
+        zeroPrefix && b[10] == 0 && b[11] == 0 && b[12] == 0 && b[13] == 0 && b[14] == 0;
     return zeroUpTo15 && (b[15] == 0 || b[15] == 1);  // :: or ::1
 }
 

@@ -41,9 +41,9 @@ void CSiteCheck::Check(CheckSiteDialog& dialog) {
     dialog.ShowWaiting(text::SiteChecking(name));
     // The lookup may outlive this dialog and this window: it owns what it uses.
     std::shared_ptr<PendingLookup> pending = StartLookup(resolver, name);
-    bool answered = pending != nullptr &&
-                    ui.WaitUntil([&] { return pending->Ready() || !dialog.IsOpen(); },
-                                 kSiteCheckLimitMilliseconds);
+    bool answered =
+        pending != nullptr && ui.WaitUntil([&] { return pending->Ready() || !dialog.IsOpen(); },
+                                           kSiteCheckLimitMilliseconds);
     if (!dialog.IsOpen()) {
         return;  // closed while waiting: the answer is not wanted
     }

@@ -191,7 +191,8 @@ inline constexpr std::string_view kSiteCheckingEnd = "...";
 inline std::string SiteChecking(std::string_view name) {
     return detail::Join({kSiteCheckingStart, name, kSiteCheckingEnd});
 }
-inline constexpr std::string_view kSiteNameNeeded = "Type the name of a site, like www.example.com.";
+inline constexpr std::string_view kSiteNameNeeded =
+    "Type the name of a site, like www.example.com.";
 
 // Message boxes about the settings and the password.
 inline constexpr std::string_view kSettingsNotStored = "Unable to store the settings.";

@@ -20,10 +20,10 @@ class SiteCheckFlow : public AppFixture {
 protected:
     void SetUp() override {
         WriteHosts(
-            "127.0.0.1 localhost\n"        // 0
-            "0.0.0.0 youtube.com\n"        // 1
-            "0.0.0.0 www.youtube.com\n"    // 2
-            "0.0.0.0 www.example.com\n"    // 3
+            "127.0.0.1 localhost\n"            // 0
+            "0.0.0.0 youtube.com\n"            // 1
+            "0.0.0.0 www.youtube.com\n"        // 2
+            "0.0.0.0 www.example.com\n"        // 3
             "0.0.0.0 saved.later.example\n");  // 4
         InstallSettings();
         Start();
@@ -77,26 +77,55 @@ struct FlowCase {
 
 TEST_F(SiteCheckFlow, EachAnswer) {
     const std::vector<FlowCase> cases = {
-        {"restricted, its line selected", "https://WWW.Example.com/watch?v=x",
-         "www.example.com is restricted: it leads to 0.0.0.0.", false, 3, {"www.example.com"}},
-        {"not restricted, a parent that does not cover it", "music.youtube.com",
+        {"restricted, its line selected",
+         "https://WWW.Example.com/watch?v=x",
+         "www.example.com is restricted: it leads to 0.0.0.0.",
+         false,
+         3,
+         {"www.example.com"}},
+        {"not restricted, a parent that does not cover it",
+         "music.youtube.com",
          "music.youtube.com is not restricted: it leads to 142.250.180.14. A restriction of "
          "youtube.com does not cover music.youtube.com. Add a restriction for it?",
-         true, ListModel::kNoSelection, {"music.youtube.com"}},
-        {"restricted by the resolver alone (IPv6), no line", "v6.example",
-         text::SiteRestricted("v6.example", "::"), false, ListModel::kNoSelection,
+         true,
+         ListModel::kNoSelection,
+         {"music.youtube.com"}},
+        {"restricted by the resolver alone (IPv6), no line",
+         "v6.example",
+         text::SiteRestricted("v6.example", "::"),
+         false,
+         ListModel::kNoSelection,
          {"v6.example"}},
-        {"listed, not in effect: its line selected", "saved.later.example",
-         text::SiteNotInEffect("saved.later.example", "192.0.2.7"), false, 4,
+        {"listed, not in effect: its line selected",
+         "saved.later.example",
+         text::SiteNotInEffect("saved.later.example", "192.0.2.7"),
+         false,
+         4,
          {"saved.later.example"}},
-        {"no such name", "nowhere.example", text::SiteNoSuchName("nowhere.example"), false,
-         ListModel::kNoSelection, {"nowhere.example"}},
-        {"the name service failed", "down.example", text::SiteNoAnswer("down.example"), false,
-         ListModel::kNoSelection, {"down.example"}},
-        {"not a name: nothing asked", "exa mple", std::string(text::kSiteNameNeeded), false,
-         ListModel::kNoSelection, {}},
-        {"an address: nothing asked", "http://10.1.2.3/", text::SiteIsAddress("10.1.2.3"), false,
-         ListModel::kNoSelection, {}},
+        {"no such name",
+         "nowhere.example",
+         text::SiteNoSuchName("nowhere.example"),
+         false,
+         ListModel::kNoSelection,
+         {"nowhere.example"}},
+        {"the name service failed",
+         "down.example",
+         text::SiteNoAnswer("down.example"),
+         false,
+         ListModel::kNoSelection,
+         {"down.example"}},
+        {"not a name: nothing asked",
+         "exa mple",
+         std::string(text::kSiteNameNeeded),
+         false,
+         ListModel::kNoSelection,
+         {}},
+        {"an address: nothing asked",
+         "http://10.1.2.3/",
+         text::SiteIsAddress("10.1.2.3"),
+         false,
+         ListModel::kNoSelection,
+         {}},
     };
     for (const FlowCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,13 +153,12 @@ TEST_F(SiteCheckFlow, FieldShowsTheNameChecked) {
 
 TEST_F(SiteCheckFlow, YesOpensAddWithTheName) {
     Check("https://music.youtube.com/watch?v=x", {H::Click(res::kCheckAddButton)}, [this] {
-        ui.Expect(res::kNewRestrictionDialog, {H::Check([](Dialog& d) {
-                                                   EXPECT_EQ(d.Controls().Text(res::kUrlEdit),
-                                                             "music.youtube.com");
-                                                   EXPECT_EQ(d.Controls().Text(res::kIpEdit),
-                                                             "0.0.0.0");
-                                               }),
-                                               H::Click(res::kIdOk)});
+        ui.Expect(res::kNewRestrictionDialog,
+                  {H::Check([](Dialog& d) {
+                       EXPECT_EQ(d.Controls().Text(res::kUrlEdit), "music.youtube.com");
+                       EXPECT_EQ(d.Controls().Text(res::kIpEdit), "0.0.0.0");
+                   }),
+                   H::Click(res::kIdOk)});
     });
     EXPECT_TRUE(yesShown);
     EXPECT_EQ(Shown(), (Lines{"dialog " + std::to_string(res::kCheckSiteDialog),
@@ -151,14 +179,13 @@ TEST_F(SiteCheckFlow, CloseAfterTheQuestionAddsNothing) {
 
 TEST_F(SiteCheckFlow, SecondCheckForgetsTheFirstQuestion) {
     // Yes is offered for music.youtube.com, then a restricted name is checked: Yes is gone.
-    Check("music.youtube.com",
-          {H::Type(res::kCheckSiteEdit, "www.example.com"), H::Click(res::kCheckButton),
-           H::Check([](Dialog& d) {
-               EXPECT_FALSE(d.Controls().Visible(res::kCheckAddButton));
-               EXPECT_EQ(d.Controls().Text(res::kCheckAnswerLabel),
-                         text::SiteRestricted("www.example.com", "0.0.0.0"));
-           }),
-           H::Click(res::kIdCancel)});
+    Check("music.youtube.com", {H::Type(res::kCheckSiteEdit, "www.example.com"),
+                                H::Click(res::kCheckButton), H::Check([](Dialog& d) {
+                                    EXPECT_FALSE(d.Controls().Visible(res::kCheckAddButton));
+                                    EXPECT_EQ(d.Controls().Text(res::kCheckAnswerLabel),
+                                              text::SiteRestricted("www.example.com", "0.0.0.0"));
+                                }),
+                                H::Click(res::kIdCancel)});
     EXPECT_TRUE(yesShown);
     EXPECT_EQ(Selected(), 3);
 }
@@ -168,8 +195,7 @@ TEST_F(SiteCheckFlow, NoAnswerWithinTheLimit) {
     ui.waitsRunOut = true;  // the five seconds pass at once
     // While it waits: the question shown, the name and Check not to be used.
     ui.duringNextWait = {H::Check([](Dialog& d) {
-        EXPECT_EQ(d.Controls().Text(res::kCheckAnswerLabel),
-                  text::SiteChecking("www.example.com"));
+        EXPECT_EQ(d.Controls().Text(res::kCheckAnswerLabel), text::SiteChecking("www.example.com"));
         EXPECT_FALSE(d.Controls().Enabled(res::kCheckSiteEdit));
         EXPECT_FALSE(d.Controls().Enabled(res::kCheckButton));
     })};
@@ -177,8 +203,7 @@ TEST_F(SiteCheckFlow, NoAnswerWithinTheLimit) {
     EXPECT_EQ(answer, text::SiteNoAnswer("www.example.com"));
     EXPECT_FALSE(yesShown);
     EXPECT_EQ(Selected(), ListModel::kNoSelection);
-    EXPECT_EQ(Shown(), (Lines{"dialog " + std::to_string(res::kCheckSiteDialog),
-                              "wait 5000 ms"}));
+    EXPECT_EQ(Shown(), (Lines{"dialog " + std::to_string(res::kCheckSiteDialog), "wait 5000 ms"}));
     // The answer may still come: a later check asks again and is answered.
     resolver().Release();
     ui.waitsRunOut = false;
@@ -194,8 +219,7 @@ TEST_F(SiteCheckFlow, ClosedWhileWaitingTheWindowGoesOn) {
     ui.Expect(res::kCheckSiteDialog,
               {H::Type(res::kCheckSiteEdit, "www.example.com"), H::Click(res::kCheckButton)});
     View().Click(res::kCmdCheckSite);
-    EXPECT_EQ(Shown(), (Lines{"dialog " + std::to_string(res::kCheckSiteDialog),
-                              "wait 5000 ms"}));
+    EXPECT_EQ(Shown(), (Lines{"dialog " + std::to_string(res::kCheckSiteDialog), "wait 5000 ms"}));
     EXPECT_EQ(Selected(), ListModel::kNoSelection);
     // The program ends while the lookup still waits; the lookup ends after it.
     Stop();

@@ -126,7 +126,8 @@ TEST(SiteCheckNamespace, AfterTheSaveTheSystemResolverAndTheDialogSayRestricted)
     EXPECT_NE(ReadBytes(hosts).find("0.0.0.0 blocked.example\n"), std::string::npos)
         << ReadBytes(hosts);
     Ran lookup = RunInNamespace(
-        hosts, {QStringLiteral("getent"), QStringLiteral("ahosts"), QStringLiteral("blocked.example")},
+        hosts,
+        {QStringLiteral("getent"), QStringLiteral("ahosts"), QStringLiteral("blocked.example")},
         QProcessEnvironment::systemEnvironment());
     EXPECT_EQ(lookup.exitCode, 0) << lookup.err;
     EXPECT_EQ(lookup.out.rfind("0.0.0.0 ", 0), 0u) << lookup.out;

@@ -12,8 +12,8 @@ class PosixNameResolver : public NameResolver {
 public:
     NameLookup Resolve(const std::string& name) override {
         addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;  // every family, and no AI_ADDRCONFIG: a hosts line for
-                                      // "::" counts on a machine without IPv6 too
+        hints.ai_family = AF_UNSPEC;      // every family, and no AI_ADDRCONFIG: a hosts line for
+                                          // "::" counts on a machine without IPv6 too
         hints.ai_socktype = SOCK_STREAM;  // one entry per address
         addrinfo* found = nullptr;
         NameLookup lookup;
@@ -43,8 +43,8 @@ public:
             }
         }
         ::freeaddrinfo(found);
-        lookup.outcome = lookup.addresses.empty() ? NameLookup::Outcome::NoSuchName
-                                                  : NameLookup::Outcome::Found;
+        lookup.outcome =
+            lookup.addresses.empty() ? NameLookup::Outcome::NoSuchName : NameLookup::Outcome::Found;
         return lookup;
     }
 };

@@ -37,8 +37,8 @@ public:
         }
         for (addrinfo* at = found; at != nullptr; at = at->ai_next) {
             char text[NI_MAXHOST] = {};
-            if (getnameinfo(at->ai_addr, static_cast<socklen_t>(at->ai_addrlen), text,
-                            sizeof text, nullptr, 0, NI_NUMERICHOST) != 0) {
+            if (getnameinfo(at->ai_addr, static_cast<socklen_t>(at->ai_addrlen), text, sizeof text,
+                            nullptr, 0, NI_NUMERICHOST) != 0) {
                 continue;
             }
             if (std::find(lookup.addresses.begin(), lookup.addresses.end(), text) ==
@@ -48,8 +48,8 @@ public:
         }
         freeaddrinfo(found);
         WSACleanup();
-        lookup.outcome = lookup.addresses.empty() ? NameLookup::Outcome::NoSuchName
-                                                  : NameLookup::Outcome::Found;
+        lookup.outcome =
+            lookup.addresses.empty() ? NameLookup::Outcome::NoSuchName : NameLookup::Outcome::Found;
         return lookup;
     }
 };

@@ -9,10 +9,10 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
-#include <QMainWindow>
-#include <QTest>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,10 @@
 // After windows.h.
 #include <gtest/gtest.h>
 
+#include "platform/NameResolver.h"
+#include "platform/Platform.h"
 #include "res/Resource.h"
+#include "support/TempRoot.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -126,6 +129,59 @@ TEST(Win32SiteCheck, TheDialogCanBeClosedWhileTheNameServiceIsSilent) {
     EXPECT_FALSE(seen.editEnabled);
     EXPECT_FALSE(seen.checkEnabled);
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+}
+
+// The same for real under Wine: Wine's resolver is the system's (getaddrinfo), which reads
+// /etc/hosts. scripts/test runs this test inside tests/support/in-hosts-namespace, where
+// /etc/hosts is the hosts file of the root it names in QUORVEX_TEST_NAMESPACE_ROOT (a Windows
+// path); elsewhere it is skipped. After the program saved "0.0.0.0 blocked.example" there,
+// the dialog says the site is restricted.
+TEST(Win32SiteCheckNamespace, AfterTheSaveWinesResolverAndTheDialogSayRestricted) {
+    char root[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableA("QUORVEX_TEST_NAMESPACE_ROOT", root, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        GTEST_SKIP() << "run by scripts/test in a namespace whose /etc/hosts is the sandbox's";
+    }
+    std::unique_ptr<Platform> real = CreatePlatform(PathMap::ForRoot(std::string(root, length)));
+    real->Passwords().SetIterationsForTests(1000);
+    test::TestPlatform platform(*real);
+    platform.systemResolver = CreateNameResolver();
+    const std::string hosts = real->Files().MapPath(qv::kHostsPath);
+    test::WriteBytes(hosts, "127.0.0.1 localhost\r\n");
+    Win32Program program(platform);
+    FirstRun(program);
+    std::vector<std::string> answers;
+    auto check = [&answers](HWND d) {
+        TypeInto(d, res::kCheckSiteEdit, "blocked.example");
+        ClickButton(d, res::kCheckButton);
+        answers.push_back(TextOf(GetDlgItem(d, res::kCheckAnswerLabel)));
+        ClickButton(d, res::kIdCancel);
+    };
+    program.user.ExpectDialog(res::kCheckSiteDialog, check);
+    program.user.ExpectDialog(res::kNewRestrictionDialog, [](HWND d) {
+        TypeInto(d, res::kUrlEdit, "blocked.example");
+        ClickButton(d, res::kIdOk);
+    });
+    program.user.ExpectDialog(res::kCheckSiteDialog, check);
+    bool scriptRan = false;
+    program.Run([&] {
+        scriptRan = true;
+        SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdCheckSite, 0), 0);
+        ClickButton(program.Form(), res::kAddButton);
+        ClickButton(program.Form(), res::kSaveButton);
+        SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdCheckSite, 0), 0);
+        EXPECT_TRUE(program.user.Done());
+        PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(scriptRan);
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    EXPECT_NE(test::ReadBytes(hosts).find("0.0.0.0 blocked.example\r\n"), std::string::npos);
+    ASSERT_EQ(answers.size(), 2u);
+    // Before the save: no such name, or no answer where no name service can be reached.
+    EXPECT_TRUE(answers[0] == text::SiteNoSuchName("blocked.example") ||
+                answers[0] == text::SiteNoAnswer("blocked.example"))
+        << answers[0];
+    EXPECT_EQ(answers[1], "blocked.example is restricted: it leads to 0.0.0.0.");
 }
 
 }  // namespace
