@@ -38,6 +38,11 @@ void CSiteCheck::Check(CheckSiteDialog& dialog) {
         dialog.ShowAnswer(text::SiteIsAddress(name), false);
         return;
     }
+    // "localhost" leads to 127.0.0.1 by design: no restriction, and none to offer.
+    if (IsOwnComputerName(name)) {
+        dialog.ShowAnswer(text::SiteOwnName(name), false);
+        return;
+    }
     dialog.ShowWaiting(text::SiteChecking(name));
     // The lookup may outlive this dialog and this window: it owns what it uses.
     std::shared_ptr<PendingLookup> pending = StartLookup(resolver, name);

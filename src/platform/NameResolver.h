@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     // The answer; only once Ready.
     virtual NameLookup Result() const = 0;
 };
+
+// Runs `work` on a new thread that nobody waits for; false when no thread could be started.
+bool RunDetached(std::function<void()> work);
 
 // Starts asking `resolver` about `name` on a new thread. Nothing when no thread could be
 // started.

@@ -1,5 +1,4 @@
 #include <mutex>
-#include <thread>
 
 #include "platform/NameResolver.h"
 
@@ -38,8 +37,9 @@ std::shared_ptr<PendingLookup> StartLookup(std::shared_ptr<NameResolver> resolve
     auto shared = std::make_shared<SharedLookup>();
     // The thread owns a share of everything it uses: a resolver that never answers keeps only
     // these alive, whoever stopped waiting for it.
-    std::thread worker([shared, resolver, name] { shared->Answer(resolver->Resolve(name)); });
-    worker.detach();
+    if (!RunDetached([shared, resolver, name] { shared->Answer(resolver->Resolve(name)); })) {
+        return nullptr;
+    }
     return shared;
 }
 

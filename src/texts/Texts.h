@@ -185,6 +185,11 @@ inline constexpr std::string_view kSiteIsAddressEnd =
 inline std::string SiteIsAddress(std::string_view address) {
     return detail::Join({address, kSiteIsAddressEnd});
 }
+inline constexpr std::string_view kSiteOwnNameEnd =
+    " is a name this computer uses to reach itself, not a site.";
+inline std::string SiteOwnName(std::string_view name) {
+    return detail::Join({name, kSiteOwnNameEnd});
+}
 inline constexpr std::string_view kSiteCheckingStart = "Asking the name service about ";
 inline constexpr std::string_view kSiteCheckingEnd = "...";
 // Shown while the answer is awaited.

@@ -126,6 +126,12 @@ TEST_F(SiteCheckFlow, EachAnswer) {
          false,
          ListModel::kNoSelection,
          {}},
+        {"the computer's own name: nothing asked, its line not shown",
+         "LocalHost",
+         text::SiteOwnName("localhost"),
+         false,
+         ListModel::kNoSelection,
+         {}},
     };
     for (const FlowCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -305,7 +305,7 @@ const std::vector<TemplateCase> kTemplates = {
      },
      {{res::kFindEdit, {.text = "last text"}}}},
     // Yes waits for an answer that asks.
-    {"Check a Site",
+    {"CheckSite",
      res::kCheckSiteDialog,
      Plain<CheckSiteDialog>(),
      {{res::kCheckAddButton, {.visible = false}}}},

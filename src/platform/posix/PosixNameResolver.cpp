@@ -1,7 +1,9 @@
 #include <netdb.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/NameResolver.h"
 
@@ -50,6 +52,31 @@ public:
 };
 
 }  // namespace
+
+bool RunDetached(std::function<void()> work) {
+    auto* owned = new std::function<void()>(std::move(work));
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        delete owned;
+        return false;
+    }
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int rc = pthread_create(
+        &thread, &attributes,
+        [](void* data) -> void* {
+            std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(data));
+            (*run)();
+            return nullptr;
+        },
+        owned);
+    pthread_attr_destroy(&attributes);
+    if (rc != 0) {
+        delete owned;
+        return false;
+    }
+    return true;
+}
 
 std::shared_ptr<NameResolver> CreateNameResolver() {
     return std::make_shared<PosixNameResolver>();

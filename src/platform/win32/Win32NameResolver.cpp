@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/NameResolver.h"
 
@@ -55,6 +56,27 @@ public:
 };
 
 }  // namespace
+
+namespace {
+
+DWORD WINAPI RunOwned(void* data) {
+    std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(data));
+    (*run)();
+    return 0;
+}
+
+}  // namespace
+
+bool RunDetached(std::function<void()> work) {
+    auto* owned = new std::function<void()>(std::move(work));
+    HANDLE thread = CreateThread(nullptr, 0, RunOwned, owned, 0, nullptr);
+    if (thread == nullptr) {
+        delete owned;
+        return false;
+    }
+    CloseHandle(thread);  // nobody waits for it
+    return true;
+}
 
 std::shared_ptr<NameResolver> CreateNameResolver() {
     return std::make_shared<Win32NameResolver>();
