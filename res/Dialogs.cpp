@@ -291,8 +291,8 @@ DialogTemplate CheckSiteDialog() {
         kFont,
         kPointSize,
         {
-            {kNoId, K::Label, "Site &name:", 7, 10, 36, 8},
-            {res::kCheckSiteEdit, K::Edit, "", 45, 7, 142, 14, kLineEdit},
+            {kNoId, K::Label, "Site name:", 7, 10, 40, 8},
+            {res::kCheckSiteEdit, K::Edit, "", 49, 7, 138, 14, kLineEdit},
             {res::kCheckButton, K::PushButton, "&Check", 193, 7, 50, 14, kDefaultButton},
             {res::kCheckAnswerLabel, K::Label,
              "Type the name of a site, or paste the address of one of its pages.", 7, 27, 236, 40,

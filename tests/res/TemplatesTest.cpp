@@ -216,8 +216,8 @@ const std::vector<ControlCase> kControlCases = {
     {149, 2, 1, K::PushButton, "OK", 38, 29, 50, 14, kDefButton, 0},
     {149, 3, 2, K::PushButton, "Cancel", 98, 29, 50, 14, cs::kTabStop, 0},
     // Check a Site: the answer wraps in a sunken box; Yes shows only with the question.
-    {150, 0, -1, K::Label, "Site &name:", 7, 10, 36, 8, 0, 0},
-    {150, 1, 1036, K::Edit, "", 45, 7, 142, 14, kLineEdit, 0},
+    {150, 0, -1, K::Label, "Site name:", 7, 10, 40, 8, 0, 0},
+    {150, 1, 1036, K::Edit, "", 49, 7, 138, 14, kLineEdit, 0},
     {150, 2, 1037, K::PushButton, "&Check", 193, 7, 50, 14, kDefButton, 0},
     {150, 3, 1038, K::Label, "Type the name of a site, or paste the address of one of its pages.",
      7, 27, 236, 40, cs::kSunken, 0},

@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
             for (const auto& [name, picture] : kChecks) {
                 if (edit != nullptr && check != nullptr) {
                     edit->setText(QString::fromLatin1(name));
+                    emit edit->textEdited(edit->text());  // as typed
                     check->click();  // returns with the answer shown
                 }
                 save(dialog, QString::fromLatin1(picture));
