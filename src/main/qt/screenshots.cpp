@@ -140,9 +140,10 @@ int main(int argc, char** argv) {
             auto* check = dialog->findChild<QPushButton*>(QStringLiteral("control1037"));
             for (const auto& [name, picture] : kChecks) {
                 if (edit != nullptr && check != nullptr) {
+                    // As typed; the click returns with the answer shown.
                     edit->setText(QString::fromLatin1(name));
-                    emit edit->textEdited(edit->text());  // as typed
-                    check->click();  // returns with the answer shown
+                    emit edit->textEdited(edit->text());
+                    check->click();
                 }
                 save(dialog, QString::fromLatin1(picture));
             }
