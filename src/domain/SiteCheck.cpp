@@ -16,17 +16,38 @@ std::string NameForm(std::string_view name) {
     return ToLowerAscii(name);
 }
 
-// Calls `each` with every name of a line's URL field, up to a remark.
+// Calls `each` with every name of a hosts line, up to a remark, and returns its IP field; read
+// as SplitHostsLine reads a line (a line of one word is a name alone), without copying: a list
+// can have a million lines.
 template <typename Each>
-void ForEachName(std::string_view urlField, Each each) {
-    while (!urlField.empty() && urlField.front() != '#') {
-        size_t space = urlField.find(' ');
-        each(urlField.substr(0, space));
-        if (space == std::string_view::npos) {
+std::string_view ForEachName(std::string_view line, Each each) {
+    constexpr std::string_view kBlanks = " \t";
+    size_t start = line.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    line.remove_prefix(start);
+    size_t blank = line.find_first_of(kBlanks);
+    if (blank == std::string_view::npos) {
+        each(line);
+        return {};
+    }
+    std::string_view ip = line.substr(0, blank);
+    line.remove_prefix(blank);
+    for (;;) {
+        size_t word = line.find_first_not_of(kBlanks);
+        if (word == std::string_view::npos || line[word] == '#') {
             break;
         }
-        urlField.remove_prefix(space + 1);
+        line.remove_prefix(word);
+        size_t end = line.find_first_of(kBlanks);
+        each(line.substr(0, end));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(end);
     }
+    return ip;
 }
 
 bool SameAddress(const std::optional<IpAddressBytes>& a, const std::optional<IpAddressBytes>& b) {
@@ -81,21 +102,23 @@ SiteCheck CheckSite(std::string_view typed, const std::optional<NameLookup>& loo
         if (IsCommentOrEmpty(line)) {
             continue;
         }
-        HostsFields fields = SplitHostsLine(line);
         bool names = false;
-        ForEachName(fields.url, [&](std::string_view field) {
-            std::string listedName = NameForm(field);
-            if (listedName == name) {
+        std::string_view ip = ForEachName(line, [&](std::string_view field) {
+            if (!field.empty() && field.back() == '.') {
+                field.remove_suffix(1);
+            }
+            if (EqualsNoCase(field, name)) {
                 names = true;
-            } else if (listedName.size() > parent.size() && name.size() > listedName.size() + 1 &&
-                       name.compare(name.size() - listedName.size(), std::string::npos,
-                                    listedName) == 0 &&
-                       name[name.size() - listedName.size() - 1] == '.') {
-                parent = listedName;
+            } else if (field.size() > parent.size() && name.size() > field.size() + 1 &&
+                       name[name.size() - field.size() - 1] == '.' &&
+                       EqualsNoCase(std::string_view(name).substr(name.size() - field.size()),
+                                    field)) {
+                parent = ToLowerAscii(field);
             }
         });
         if (names) {
-            listed.push_back({i, ParseIpAddress(fields.ip), IsBlockingAddress(fields.ip)});
+            const std::string address(ip);
+            listed.push_back({i, ParseIpAddress(address), IsBlockingAddress(address)});
         }
     }
 
