@@ -1,4 +1,4 @@
-// Dialog templates of the program: the main form and its ten modal dialogs.
+// Dialog templates of the program: the main form and its eleven modal dialogs.
 //
 // Each control row reads: id, kind, text, x, y, width, height, style, resource.
 // Positions and sizes are in dialog units; the rows are in template order, which is
@@ -279,11 +279,34 @@ DialogTemplate FindDialog() {
             }};
 }
 
+// Check a Site: the name, the Check button, the answer, and Yes when the answer asks whether
+// to add a restriction.
+DialogTemplate CheckSiteDialog() {
+    return {
+        res::kCheckSiteDialog,
+        "Check a Site",
+        250,
+        93,
+        kModal,
+        kFont,
+        kPointSize,
+        {
+            {kNoId, K::Label, "Site name:", 7, 10, 40, 8},
+            {res::kCheckSiteEdit, K::Edit, "", 49, 7, 138, 14, kLineEdit},
+            {res::kCheckButton, K::PushButton, "&Check", 193, 7, 50, 14, kDefaultButton},
+            {res::kCheckAnswerLabel, K::Label,
+             "Type the name of a site, or paste the address of one of its pages.", 7, 27, 236, 40,
+             cs::kSunken},
+            {res::kCheckAddButton, K::PushButton, "&Yes", 137, 72, 50, 14, kButton | cs::kHidden},
+            {res::kIdCancel, K::PushButton, "Close", 193, 72, 50, 14, kButton},
+        }};
+}
+
 const std::vector<DialogTemplate>& AllDialogs() {
     static const std::vector<DialogTemplate> dialogs = {
         AboutDialog(),      MainForm(),          PasswordDialog(),    NewRestrictionDialog(),
         BornFromDialog(),   SourceDialog(),      NewPasswordDialog(), OptionsDialog(),
-        DisclaimerDialog(), InformationDialog(), FindDialog(),
+        DisclaimerDialog(), InformationDialog(), FindDialog(),        CheckSiteDialog(),
     };
     return dialogs;
 }

@@ -26,6 +26,8 @@ const MenuTemplate& MainMenu() {
                                           {"&Menu",
                                            {
                                                {"&Find...\tCtrl+F", res::kCmdFind},
+                                               // UTF-8, as every table's text.
+                                               {"Chec&k a Site\u2026", res::kCmdCheckSite},
                                                kSeparator,
                                                {"&Reset Log File", res::kCmdResetLogFile},
                                                {"Reset &Password", res::kCmdResetPassword},

@@ -24,7 +24,8 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords, *this,
                    platform.SystemNameCaches()),
       logView(toolkit, platform.Files(), Controls(), restrictionList, log, *this, passwords),
-      finder(toolkit, Controls(), restrictionList, res::kRestrictionList) {
+      finder(toolkit, Controls(), restrictionList, res::kRestrictionList),
+      siteCheck(toolkit, restrictionList, platform.Resolver(), restrictions, *this) {
     // The restrictions are found by site name; the log view finds in its whole lines.
     restrictionList.SetSearchPart(SearchPart::SiteName);
 }
@@ -178,6 +179,9 @@ void CQuorvexView::OnCommand(int id) {
         case res::kCmdFindNext:
             finder.OnFindNext();
             break;
+        case res::kCmdCheckSite:
+            siteCheck.OnCheckSite();
+            break;
         case res::kCmdAppAbout:
             if (applicationCommand) {
                 applicationCommand(id);
@@ -202,6 +206,7 @@ bool CQuorvexView::HasCommand(int id) const {
         case res::kCmdInformation:
         case res::kCmdFind:
         case res::kCmdFindNext:
+        case res::kCmdCheckSite:
         case res::kCmdAppAbout:
         case res::kCmdAppExit:
             return true;

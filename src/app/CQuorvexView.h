@@ -8,6 +8,7 @@
 #include "hosts/CHostsFile.h"
 #include "hosts/CListFind.h"
 #include "hosts/CRestrictionCommands.h"
+#include "hosts/CSiteCheck.h"
 #include "platform/Platform.h"
 #include "protect/CActivityLog.h"
 #include "protect/CFileScrambler.h"
@@ -59,6 +60,7 @@ public:
     CRestrictionCommands restrictions;
     CLogView logView;
     CListFind finder;  // lastFindText
+    CSiteCheck siteCheck;
 
 private:
     // This run unscrambled the settings file or the log (or found it plain): the teardown

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/MessageBoxes.h"
@@ -20,6 +21,11 @@ public:
     virtual void CreateMainWindow(FormView& view, const std::string& caption) = 0;
     virtual void SetMainCaption(const std::string& caption) = 0;
     virtual void ShowMainWindow() = 0;
+    // Keeps the windows working (painted, and taking the user's input) until `done` holds or
+    // `limitMilliseconds` pass, for work that runs on another thread; true when `done` held.
+    // Anything may happen meanwhile: the caller's own dialog may be closed.
+    virtual bool WaitUntil(const std::function<bool()>& done, int limitMilliseconds) = 0;
+
     // Runs the message loop until the main window closes or a quit is posted; the exit code.
     virtual int RunMessageLoop() = 0;
     virtual void PostQuit(int exitCode) = 0;

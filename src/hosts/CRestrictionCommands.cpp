@@ -49,9 +49,10 @@ void CRestrictionCommands::MarkChanged() {
     form.SetText(res::kStatus1, std::string(text::kStatusInputChanged));
 }
 
-void CRestrictionCommands::OnAddRestriction() {
+void CRestrictionCommands::OnAddRestriction(const std::string& name) {
     NewRestrictionDialog dialog(ui);
     dialog.infoMode = false;
+    dialog.url = name;
     const int wholeSite = settings.GetBool(settings::kMainSection, settings::kWholeSiteKey, 1);
     dialog.wholeSite = wholeSite;
     if (dialog.DoModal() != kIdOk) {

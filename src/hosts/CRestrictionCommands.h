@@ -35,7 +35,8 @@ public:
           shownLines(list),
           restrictions(shownLines) {}
 
-    void OnAddRestriction();
+    // `name`: the URL field's text when the dialog opens (Check a Site offers its name).
+    void OnAddRestriction(const std::string& name = std::string());
     void OnRemoveRestriction();
     void OnSaveAndRefresh();
     // Puts the written swap file in place; false (and nothing changed) when that failed.

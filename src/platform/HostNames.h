@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,12 @@ std::optional<std::string> HostNameToAscii(const std::string& name);
 
 // True when `text` is a whole IPv4 or IPv6 address, as the system's own parser reads it.
 bool IsIpAddress(const std::string& text);
+
+// The 16 bytes of an IPv4 or IPv6 address, as the system's own parser reads it; an IPv4
+// address as its IPv4-mapped IPv6 form (::ffff:a.b.c.d), so every spelling of one address
+// gives the same bytes. Nothing when `text` is no whole address.
+using IpAddressBytes = std::array<unsigned char, 16>;
+std::optional<IpAddressBytes> ParseIpAddress(const std::string& text);
 
 // This computer's own host name, as the system reports it; empty when it cannot tell.
 std::string MachineHostName();

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/NameCaches.h"
+#include "platform/NameResolver.h"
 #include "platform/PasswordHashing.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFunctions.h"
@@ -24,6 +25,8 @@ public:
     virtual Shell& DesktopShell() = 0;
     // The resolvers' caches a saved hosts file must clear to take effect at once.
     virtual NameCaches& SystemNameCaches() = 0;
+    // The system's resolver, shared: a lookup still running on a thread of its own keeps it.
+    virtual std::shared_ptr<NameResolver> Resolver() = 0;
     virtual const PathMap& Paths() const = 0;
 
     // Whether this run has the rights to manage the files it works on: always inside a

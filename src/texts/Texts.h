@@ -150,6 +150,66 @@ inline std::string CannotFind(std::string_view text) {
     return detail::Join({kCannotFindStart, text, kCannotFindEnd});
 }
 
+// Check a Site: the answers shown in its dialog.
+inline constexpr std::string_view kSiteRestrictedMiddle = " is restricted: it leads to ";
+inline constexpr std::string_view kSiteNotRestrictedMiddle = " is not restricted: it leads to ";
+inline constexpr std::string_view kSiteAnswerEnd = ".";
+// `name` leads to a blocking address, or to the one its list line gives it.
+inline std::string SiteRestricted(std::string_view name, std::string_view address) {
+    return detail::Join({name, kSiteRestrictedMiddle, address, kSiteAnswerEnd});
+}
+inline constexpr std::string_view kSiteParentStart = " A restriction of ";
+inline constexpr std::string_view kSiteParentMiddle = " does not cover ";
+inline constexpr std::string_view kSiteAddQuestion = " Add a restriction for it?";
+// `name` leads to `address`; `parent`, when not empty, is a listed name it lies under.
+// `askToAdd`: the question whether to add a restriction ends it.
+inline std::string SiteNotRestricted(std::string_view name, std::string_view address,
+                                     std::string_view parent, bool askToAdd) {
+    std::string text = detail::Join({name, kSiteNotRestrictedMiddle, address, kSiteAnswerEnd});
+    if (!parent.empty()) {
+        text += detail::Join({kSiteParentStart, parent, kSiteParentMiddle, name, kSiteAnswerEnd});
+    }
+    return askToAdd ? text + std::string(kSiteAddQuestion) : text;
+}
+inline constexpr std::string_view kSiteNotInEffectEnd =
+    " Its line in the list is not in effect yet: save the changes, then check again.";
+// A list line names `name`, but the system still gives it `address`.
+inline std::string SiteNotInEffect(std::string_view name, std::string_view address) {
+    return detail::Join(
+        {name, kSiteNotRestrictedMiddle, address, kSiteAnswerEnd, kSiteNotInEffectEnd});
+}
+inline constexpr std::string_view kSiteNoSuchNameStart = "There is no site named ";
+inline constexpr std::string_view kSiteNoSuchNameEnd =
+    ": the name service knows no address for it.";
+inline std::string SiteNoSuchName(std::string_view name) {
+    return detail::Join({kSiteNoSuchNameStart, name, kSiteNoSuchNameEnd});
+}
+inline constexpr std::string_view kSiteNoAnswerStart = "No answer came for ";
+inline constexpr std::string_view kSiteNoAnswerEnd =
+    ": the name service did not answer within 5 seconds, or failed. Check the network "
+    "connection and try again.";
+inline std::string SiteNoAnswer(std::string_view name) {
+    return detail::Join({kSiteNoAnswerStart, name, kSiteNoAnswerEnd});
+}
+inline constexpr std::string_view kSiteIsAddressEnd =
+    " is an address, not a name: a host file cannot restrict it.";
+inline std::string SiteIsAddress(std::string_view address) {
+    return detail::Join({address, kSiteIsAddressEnd});
+}
+inline constexpr std::string_view kSiteOwnNameEnd =
+    " is a name this computer uses to reach itself, not a site.";
+inline std::string SiteOwnName(std::string_view name) {
+    return detail::Join({name, kSiteOwnNameEnd});
+}
+inline constexpr std::string_view kSiteCheckingStart = "Asking the name service about ";
+inline constexpr std::string_view kSiteCheckingEnd = "...";
+// Shown while the answer is awaited.
+inline std::string SiteChecking(std::string_view name) {
+    return detail::Join({kSiteCheckingStart, name, kSiteCheckingEnd});
+}
+inline constexpr std::string_view kSiteNameNeeded =
+    "Type the name of a site, like www.example.com.";
+
 // Message boxes about the settings and the password.
 inline constexpr std::string_view kSettingsNotStored = "Unable to store the settings.";
 inline constexpr std::string_view kPasswordNotStored = "Unable to store the password.";

@@ -31,6 +31,7 @@
 #include "framework/qt/ControlWidgets.h"
 #include "framework/qt/ShadedButtonWidget.h"
 #include "framework/qt/WebLinkWidget.h"
+#include "hosts/CheckSiteDialog.h"
 #include "hosts/FindDialog.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
@@ -303,6 +304,11 @@ const std::vector<TemplateCase> kTemplates = {
          return dialog;
      },
      {{res::kFindEdit, {.text = "last text"}}}},
+    // Yes waits for an answer that asks.
+    {"CheckSite",
+     res::kCheckSiteDialog,
+     Plain<CheckSiteDialog>(),
+     {{res::kCheckAddButton, {.visible = false}}}},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* out) {

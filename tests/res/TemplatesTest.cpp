@@ -50,7 +50,7 @@ const std::vector<int> kAllDialogIds = {
     res::kAboutDialog,          res::kMainForm,       res::kPasswordDialog,
     res::kNewRestrictionDialog, res::kBornFromDialog, res::kSourceDialog,
     res::kNewPasswordDialog,    res::kOptionsDialog,  res::kDisclaimerDialog,
-    res::kInformationDialog,    res::kFindDialog,
+    res::kInformationDialog,    res::kFindDialog,     res::kCheckSiteDialog,
 };
 
 std::vector<const DialogTemplate*> AllDialogs() {
@@ -95,6 +95,7 @@ const std::vector<DialogCase> kDialogCases = {
     {132, "Born From", 449, 237, kModal | ds::kClientEdge, {-1, -1, 1, 1020}},
     {139, "16 Bit Source", 381, 253, kModal, {1021, 1}},
     {149, "Find", 186, 50, kModal, {-1, 1034, 1, 2}},
+    {150, "Check a Site", 250, 93, kModal, {-1, 1036, 1037, 1038, 1039, 2}},
 };
 
 TEST(DialogTemplates, FrameAndControlOrderOfEachDialog) {
@@ -214,6 +215,14 @@ const std::vector<ControlCase> kControlCases = {
     {149, 1, 1034, K::Edit, "", 45, 7, 134, 14, kLineEdit, 0},
     {149, 2, 1, K::PushButton, "OK", 38, 29, 50, 14, kDefButton, 0},
     {149, 3, 2, K::PushButton, "Cancel", 98, 29, 50, 14, cs::kTabStop, 0},
+    // Check a Site: the answer wraps in a sunken box; Yes shows only with the question.
+    {150, 0, -1, K::Label, "Site name:", 7, 10, 40, 8, 0, 0},
+    {150, 1, 1036, K::Edit, "", 49, 7, 138, 14, kLineEdit, 0},
+    {150, 2, 1037, K::PushButton, "&Check", 193, 7, 50, 14, kDefButton, 0},
+    {150, 3, 1038, K::Label, "Type the name of a site, or paste the address of one of its pages.",
+     7, 27, 236, 40, cs::kSunken, 0},
+    {150, 4, 1039, K::PushButton, "&Yes", 137, 72, 50, 14, cs::kTabStop | cs::kHidden, 0},
+    {150, 5, 2, K::PushButton, "Close", 193, 72, 50, 14, cs::kTabStop, 0},
 };
 
 TEST(DialogTemplates, KeyControls) {
@@ -416,6 +425,7 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
     };
     const std::vector<Row> expected = {
         {"&Menu", "&Find...\tCtrl+F", 32776},
+        {"&Menu", "Chec&k a Site\u2026", 32778},
         {"&Menu", "", 0},
         {"&Menu", "&Reset Log File", 32772},
         {"&Menu", "Reset &Password", 32773},

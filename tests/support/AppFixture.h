@@ -13,6 +13,7 @@
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
 #include "platform/ProfileBuffers.h"
+#include "support/FakeNameResolver.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PlatformFixture.h"
 
@@ -30,6 +31,9 @@ public:
     PasswordHashing& Passwords() override { return hashing; }
     Shell& DesktopShell() override { return shell; }
     NameCaches& SystemNameCaches() override { return caches; }
+    std::shared_ptr<NameResolver> Resolver() override {
+        return systemResolver ? systemResolver : resolver;
+    }
     const PathMap& Paths() const override { return real.Paths(); }
     // The real platform's answer unless a test sets one (a run without administrator rights).
     bool CanManageHostsFile() override { return rights.value_or(real.CanManageHostsFile()); }
@@ -99,6 +103,11 @@ public:
         PasswordHashing& real;
         bool failDerive = false;
     };
+
+    // No test asks the machine's name service: names resolve from the fake's table.
+    std::shared_ptr<FakeNameResolver> resolver = std::make_shared<FakeNameResolver>();
+    // Set by a test that asks the system's own resolver.
+    std::shared_ptr<NameResolver> systemResolver;
 
     Platform& real;
     FaultyFileSystem faulty;

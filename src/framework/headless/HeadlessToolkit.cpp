@@ -1,5 +1,8 @@
 #include "framework/headless/HeadlessToolkit.h"
 
+#include <chrono>
+#include <thread>
+
 #include "framework/ListSearch.h"
 #include "framework/Template.h"
 
@@ -63,6 +66,7 @@ int HeadlessToolkit::RunModal(Dialog& dialog) {
     std::vector<Step> steps = std::move(expected.front().steps);
     expected.pop_front();
     dialog.Open();
+    openDialogs.push_back(&dialog);
     for (Step& step : steps) {
         if (!dialog.IsOpen()) {
             errors.push_back("dialog " + std::to_string(id) + " closed before its script ended");
@@ -70,11 +74,38 @@ int HeadlessToolkit::RunModal(Dialog& dialog) {
         }
         step(dialog);
     }
+    openDialogs.pop_back();
     if (dialog.IsOpen()) {
         errors.push_back("dialog " + std::to_string(id) + " left open by its script");
         dialog.EndDialog(kIdCancel);
     }
     return dialog.Result();
+}
+
+bool HeadlessToolkit::WaitUntil(const std::function<bool()>& done, int limitMilliseconds) {
+    transcript.push_back("wait " + std::to_string(limitMilliseconds) + " ms");
+    std::vector<Step> steps = std::move(duringNextWait);
+    duringNextWait.clear();
+    if (!openDialogs.empty()) {
+        Dialog& front = *openDialogs.back();
+        for (Step& step : steps) {
+            if (front.IsOpen()) {
+                step(front);
+            }
+        }
+    }
+    if (waitsRunOut) {
+        return done();
+    }
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMilliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void HeadlessToolkit::CreateMainWindow(FormView& view, const std::string& caption) {

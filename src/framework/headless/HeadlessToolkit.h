@@ -37,6 +37,8 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     int RunModal(Dialog& dialog) override;
+    // Waits for real (the work runs on its thread), unless the script lets the time run out.
+    bool WaitUntil(const std::function<bool()>& done, int limitMilliseconds) override;
     void CreateMainWindow(FormView& view, const std::string& caption) override;
     void SetMainCaption(const std::string& caption) override { mainCaption = caption; }
     void ShowMainWindow() override;
@@ -65,6 +67,11 @@ public:
     bool mainVisible = false;
     bool quitPosted = false;
     int exitCode = 0;
+    // The next waits run out of time at once, as if their limit had passed (a test's clock),
+    // unless their work is done already.
+    bool waitsRunOut = false;
+    // What the user does in the dialog in front while the next wait runs (once).
+    std::vector<Step> duringNextWait;
     // Commands the message loop feeds to the main view, in order, before it ends.
     std::vector<std::function<void(FormView&)>> mainScript;
 
@@ -75,6 +82,7 @@ private:
     };
     std::deque<Expected> expected;
     std::deque<int> answers;
+    std::vector<Dialog*> openDialogs;
 };
 
 std::string DescribeMessage(const std::string& text, const std::string& caption, unsigned style);

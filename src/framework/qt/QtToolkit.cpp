@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -290,6 +292,27 @@ int QtToolkit::RunModal(Dialog& dialog) {
         dialog.EndDialog(kIdCancel);
     }
     return dialog.Result();
+}
+
+bool QtToolkit::WaitUntil(const std::function<bool()>& done, int limitMilliseconds) {
+    if (done()) {
+        return true;
+    }
+    // A loop of its own, so windows paint and take input; the work's end is seen by looking
+    // often, as the other thread has no way into this loop.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done() || elapsed.elapsed() >= limitMilliseconds || quitRequested) {
+            loop.quit();
+        }
+    });
+    look.start();
+    loop.exec();
+    return done();
 }
 
 void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {

@@ -67,6 +67,16 @@ BYTE AcceleratorFlags(unsigned modifiers) {
     return flags;
 }
 
+// The menu table's text is UTF-8 (an ellipsis is not in every ANSI code page).
+std::wstring MenuText(const std::string& text) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    }
+    return out;
+}
+
 HMENU BuildMenu() {
     HMENU bar = CreateMenu();
     for (const MenuPopup& popup : MainMenu().popups) {
@@ -75,10 +85,11 @@ HMENU BuildMenu() {
             if (item.text.empty()) {
                 AppendMenuA(sub, MF_SEPARATOR, 0, nullptr);
             } else {
-                AppendMenuA(sub, MF_STRING, static_cast<UINT_PTR>(item.command), item.text.c_str());
+                AppendMenuW(sub, MF_STRING, static_cast<UINT_PTR>(item.command),
+                            MenuText(item.text).c_str());
             }
         }
-        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), popup.text.c_str());
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), MenuText(popup.text).c_str());
     }
     return bar;
 }
@@ -328,6 +339,35 @@ int Win32Toolkit::RunModal(Dialog& dialog) {
         dialog.EndDialog(kIdCancel);  // the loop ended without it: a quit
     }
     return dialog.Result();
+}
+
+bool Win32Toolkit::WaitUntil(const std::function<bool()>& done, int limitMilliseconds) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        const DWORD passed = GetTickCount() - start;
+        if (quitRequested || passed >= static_cast<DWORD>(limitMilliseconds)) {
+            return false;
+        }
+        // Wakes for every message, and every few milliseconds to look at the work.
+        const DWORD left = static_cast<DWORD>(limitMilliseconds) - passed;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 10 ? left : 10, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // For the loop it was meant for.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return done();
+            }
+            // The dialog in front keeps its keys: Tab, Enter, Escape and the mnemonics.
+            ModalContext* top = modals.empty() ? nullptr : modals.back();
+            if (top != nullptr && top->window != nullptr && IsDialogMessageA(top->window, &msg)) {
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return true;
 }
 
 INT_PTR CALLBACK Win32Toolkit::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,7 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
     int RunModal(Dialog& dialog) override;
+    bool WaitUntil(const std::function<bool()>& done, int limitMilliseconds) override;
     void CreateMainWindow(FormView& view, const std::string& caption) override;
     void SetMainCaption(const std::string& caption) override;
     void ShowMainWindow() override;

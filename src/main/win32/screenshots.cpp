@@ -16,6 +16,7 @@
 #include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
 #include "hosts/CHostsFile.h"
+#include "platform/Platform.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
 
@@ -32,6 +33,53 @@ const std::map<int, const char*> kNames = {
     {qv::res::kOptionsDialog, "options"},
     {qv::res::kNewPasswordDialog, "new-password"},
     {qv::res::kFindDialog, "find"},
+    {qv::res::kCheckSiteDialog, "check-site"},
+};
+
+// Check a Site's answers, each shape once: the name checked and the picture's name.
+const std::pair<const char*, const char*> kChecks[] = {
+    {"https://www.popups.example/news?page=2", "check-site-restricted"},
+    {"cdn.tracker.example.net", "check-site-not-restricted"},
+    {"nothing-here.example", "check-site-no-such-name"},
+    {"slow.example", "check-site-no-answer"},
+};
+
+// What the name service says in the pictures, whatever the machine's says.
+class SampleResolver : public qv::NameResolver {
+public:
+    qv::NameLookup Resolve(const std::string& name) override {
+        qv::NameLookup lookup;
+        if (name == "www.popups.example") {
+            lookup.outcome = qv::NameLookup::Outcome::Found;
+            lookup.addresses = {"0.0.0.0"};
+        } else if (name == "cdn.tracker.example.net") {
+            lookup.outcome = qv::NameLookup::Outcome::Found;
+            lookup.addresses = {"93.184.215.14", "2606:2800:21f:cb07:6820:80da:af6b:8b2c"};
+        } else if (name == "slow.example") {
+            lookup.outcome = qv::NameLookup::Outcome::Failed;
+        } else {
+            lookup.outcome = qv::NameLookup::Outcome::NoSuchName;
+        }
+        return lookup;
+    }
+};
+
+// The real platform of a sandbox, with the sample name service.
+class SamplePlatform : public qv::Platform {
+public:
+    explicit SamplePlatform(qv::Platform& real) : real(real) {}
+    qv::FileSystem& Files() override { return real.Files(); }
+    qv::ProfileFunctions& Profile() override { return real.Profile(); }
+    qv::Clock& LocalClock() override { return real.LocalClock(); }
+    qv::PasswordHashing& Passwords() override { return real.Passwords(); }
+    qv::Shell& DesktopShell() override { return real.DesktopShell(); }
+    qv::NameCaches& SystemNameCaches() override { return real.SystemNameCaches(); }
+    std::shared_ptr<qv::NameResolver> Resolver() override { return resolver; }
+    const qv::PathMap& Paths() const override { return real.Paths(); }
+
+private:
+    qv::Platform& real;
+    std::shared_ptr<qv::NameResolver> resolver = std::make_shared<SampleResolver>();
 };
 
 std::filesystem::path outDir;
@@ -168,6 +216,14 @@ int main(int argc, char** argv) {
                 Save(GetDesktopWindow(), "main-window-and-dialog");
             }
         }
+        if (id == qv::res::kCheckSiteDialog) {
+            for (const auto& [name, picture] : kChecks) {
+                SetDlgItemTextA(dialog, qv::res::kCheckSiteEdit, name);
+                // Returns with the answer shown.
+                SendMessageA(GetDlgItem(dialog, qv::res::kCheckButton), BM_CLICK, 0, 0);
+                Save(dialog, picture);
+            }
+        }
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape
     };
     hook = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
@@ -175,7 +231,8 @@ int main(int argc, char** argv) {
     bool registry = false;
     qv::InProcessInstanceGuard guard(registry);
     {
-        qv::CQuorvexApp app(toolkit, *platform, guard);
+        SamplePlatform sample(*platform);
+        qv::CQuorvexApp app(toolkit, sample, guard);
         if (!app.InitInstance()) {
             return 1;
         }
@@ -194,6 +251,7 @@ int main(int argc, char** argv) {
         view.Click(qv::res::kCmdOptions);
         view.Click(qv::res::kCmdResetPassword);
         view.Click(qv::res::kCmdFind);
+        view.Click(qv::res::kCmdCheckSite);
         view.restrictionList.Select(-1);
         view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 

@@ -34,4 +34,22 @@ bool IsIpAddress(const std::string& text) {
            ::inet_pton(AF_INET6, text.c_str(), address) == 1;
 }
 
+std::optional<IpAddressBytes> ParseIpAddress(const std::string& text) {
+    IpAddressBytes bytes{};
+    // IPv4 first: Windows' IPv6 parser also takes a bare "127.0.0.1", as ::127.0.0.1.
+    unsigned char v4[4];
+    if (::inet_pton(AF_INET, text.c_str(), v4) != 1) {
+        if (::inet_pton(AF_INET6, text.c_str(), bytes.data()) == 1) {
+            return bytes;
+        }
+        return std::nullopt;
+    }
+    bytes[10] = 0xFF;
+    bytes[11] = 0xFF;
+    for (int i = 0; i < 4; ++i) {
+        bytes[static_cast<size_t>(12 + i)] = v4[i];
+    }
+    return bytes;
+}
+
 }  // namespace qv

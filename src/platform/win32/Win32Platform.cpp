@@ -267,6 +267,7 @@ public:
     PasswordHashing& Passwords() override { return passwords; }
     Shell& DesktopShell() override { return *shell; }
     NameCaches& SystemNameCaches() override { return *caches; }
+    std::shared_ptr<NameResolver> Resolver() override { return resolver; }
     const PathMap& Paths() const override { return paths; }
 
 private:
@@ -277,6 +278,7 @@ private:
     BCryptPasswordHashing passwords;
     std::unique_ptr<Shell> shell = CreateShell();
     std::unique_ptr<NameCaches> caches = CreateNameCaches(paths.IsMachine());
+    std::shared_ptr<NameResolver> resolver = CreateNameResolver();
 };
 
 }  // namespace

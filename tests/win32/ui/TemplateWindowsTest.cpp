@@ -15,6 +15,15 @@ namespace {
 
 using test::TextOf;
 
+std::wstring Utf16(const std::string& utf8) {
+    std::wstring out(utf8.size(), L'\0');
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                static_cast<int>(utf8.size()), out.data(),
+                                static_cast<int>(out.size()));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
 // The class the dialog manager must make for each kind of control.
 const char* ExpectedClass(ControlKind kind) {
     switch (kind) {
@@ -158,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(AllDialogs, TemplateWindows,
                                            res::kNewRestrictionDialog, res::kBornFromDialog,
                                            res::kSourceDialog, res::kNewPasswordDialog,
                                            res::kOptionsDialog, res::kDisclaimerDialog,
-                                           res::kInformationDialog, res::kFindDialog),
+                                           res::kInformationDialog, res::kFindDialog,
+                                           res::kCheckSiteDialog),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Dialog" + std::to_string(info.param);
                          });
@@ -205,9 +215,10 @@ TEST(MainFrame, FormIsTheTemplateInAFrameThatFitsIt) {
     const MenuTemplate& table = MainMenu();
     ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(table.popups.size()));
     for (size_t i = 0; i < table.popups.size(); ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        EXPECT_EQ(std::string(text), table.popups[i].text);
+        // The table's text is UTF-8; the menu holds it as UTF-16.
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(text), Utf16(table.popups[i].text));
         HMENU popup = GetSubMenu(menu, static_cast<int>(i));
         ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(table.popups[i].items.size()));
         for (size_t j = 0; j < table.popups[i].items.size(); ++j) {
@@ -218,8 +229,8 @@ TEST(MainFrame, FormIsTheTemplateInAFrameThatFitsIt) {
             } else {
                 EXPECT_EQ(GetMenuItemID(popup, static_cast<int>(j)),
                           static_cast<UINT>(item.command));
-                GetMenuStringA(popup, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
-                EXPECT_EQ(std::string(text), item.text);
+                GetMenuStringW(popup, static_cast<UINT>(j), text, 64, MF_BYPOSITION);
+                EXPECT_EQ(std::wstring(text), Utf16(item.text)) << item.text;
             }
         }
     }
