@@ -88,10 +88,6 @@ SiteCheck CheckSite(std::string_view typed, const std::optional<NameLookup>& loo
         check.answer = SiteCheck::Answer::NoAnswer;
         return check;
     }
-    if (lookup->outcome == NameLookup::Outcome::NoSuchName || lookup->addresses.empty()) {
-        check.answer = SiteCheck::Answer::NoSuchName;
-        return check;
-    }
     const std::string name = NameForm(typed);
 
     // The lines that name the site, and the nearest listed name it lies under.
@@ -120,6 +116,15 @@ SiteCheck CheckSite(std::string_view typed, const std::optional<NameLookup>& loo
             const std::string address(ip);
             listed.push_back({i, ParseIpAddress(address), IsBlockingAddress(address)});
         }
+    }
+
+    // A listed name the name service does not know: its line is not in effect.
+    if (lookup->outcome == NameLookup::Outcome::NoSuchName || lookup->addresses.empty()) {
+        check.answer = SiteCheck::Answer::NoSuchName;
+        if (!listed.empty()) {
+            check.line = listed.front().index;
+        }
+        return check;
     }
 
     // Restricted when an address blocks, or is the one a list line gives the site.

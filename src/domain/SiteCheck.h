@@ -25,8 +25,8 @@ struct SiteCheck {
     // the resolver gave (the one a connection tries first).
     std::string address;
     // The list line that names the site, to be shown selected: the one whose address the
-    // resolver gave, else the first with a blocking address, else the first. Restricted and
-    // NotInEffect only.
+    // resolver gave, else the first with a blocking address, else the first. Restricted,
+    // NotInEffect and NoSuchName (a listed name the name service does not know) only.
     std::optional<size_t> line;
     // The nearest listed name the site lies under (a restriction of "youtube.com" for
     // "music.youtube.com"), which does not cover it. NotRestricted only; empty when none.

@@ -81,7 +81,7 @@ void CSiteCheck::Check(CheckSiteDialog& dialog) {
             dialog.ShowAnswer(text::SiteNotInEffect(name, check.address), false);
             break;
         case SiteCheck::Answer::NoSuchName:
-            dialog.ShowAnswer(text::SiteNoSuchName(name), false);
+            dialog.ShowAnswer(text::SiteNoSuchName(name, check.line.has_value()), false);
             break;
         case SiteCheck::Answer::NoAnswer:
             dialog.ShowAnswer(text::SiteNoAnswer(name), false);

@@ -181,8 +181,10 @@ inline std::string SiteNotInEffect(std::string_view name, std::string_view addre
 inline constexpr std::string_view kSiteNoSuchNameStart = "There is no site named ";
 inline constexpr std::string_view kSiteNoSuchNameEnd =
     ": the name service knows no address for it.";
-inline std::string SiteNoSuchName(std::string_view name) {
-    return detail::Join({kSiteNoSuchNameStart, name, kSiteNoSuchNameEnd});
+// `listed`: a list line names it, which is then not in effect.
+inline std::string SiteNoSuchName(std::string_view name, bool listed) {
+    return detail::Join(
+        {kSiteNoSuchNameStart, name, kSiteNoSuchNameEnd, listed ? kSiteNotInEffectEnd : ""});
 }
 inline constexpr std::string_view kSiteNoAnswerStart = "No answer came for ";
 inline constexpr std::string_view kSiteNoAnswerEnd =

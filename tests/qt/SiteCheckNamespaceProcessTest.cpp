@@ -117,7 +117,7 @@ TEST(SiteCheckNamespace, AfterTheSaveTheSystemResolverAndTheDialogSayRestricted)
     ASSERT_EQ(answers.size(), 2u) << run.out << run.err;
     // Before the save: whatever the name service says (no such name, or no answer where it
     // cannot be reached), not restricted.
-    EXPECT_TRUE(answers[0] == qv::text::SiteNoSuchName("blocked.example") ||
+    EXPECT_TRUE(answers[0] == qv::text::SiteNoSuchName("blocked.example", false) ||
                 answers[0] == qv::text::SiteNoAnswer("blocked.example"))
         << answers[0];
     EXPECT_EQ(LinesStartingWith(run.out, "saved").size(), 1u) << run.out;

@@ -178,7 +178,7 @@ TEST(Win32SiteCheckNamespace, AfterTheSaveWinesResolverAndTheDialogSayRestricted
     EXPECT_NE(test::ReadBytes(hosts).find("0.0.0.0 blocked.example\r\n"), std::string::npos);
     ASSERT_EQ(answers.size(), 2u);
     // Before the save: no such name, or no answer where no name service can be reached.
-    EXPECT_TRUE(answers[0] == text::SiteNoSuchName("blocked.example") ||
+    EXPECT_TRUE(answers[0] == text::SiteNoSuchName("blocked.example", false) ||
                 answers[0] == text::SiteNoAnswer("blocked.example"))
         << answers[0];
     EXPECT_EQ(answers[1], "blocked.example is restricted: it leads to 0.0.0.0.");
