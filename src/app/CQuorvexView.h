@@ -8,6 +8,7 @@
 #include "hosts/CHostsFile.h"
 #include "hosts/CListFind.h"
 #include "hosts/CRestrictionCommands.h"
+#include "hosts/CSaveRecord.h"
 #include "platform/Platform.h"
 #include "protect/CActivityLog.h"
 #include "protect/CFileScrambler.h"
@@ -55,6 +56,7 @@ public:
     CActivityLog log;
     CFileScrambler scrambler;
     CHostsFile hostsFile;
+    CSaveRecord saveRecord;
     CPasswordGate passwords;
     CRestrictionCommands restrictions;
     CLogView logView;
@@ -65,6 +67,7 @@ private:
     // scrambles it again.
     bool settingsInUse = false;
     bool logInUse = false;
+    bool recordInUse = false;
 
     // Binds the form's custom controls to their models.
     void DoDataExchange();
@@ -80,6 +83,7 @@ private:
     void ShowAgain() override {
         hostsFile.OpenFiles();
         hostsFile.LoadHostsFile();
+        restrictions.RestoreLines(saveRecord.CheckAfterLoad(restrictionList));
     }
 };
 

@@ -230,11 +230,13 @@ protected:
                     broken.push_back(b);
                 }
             }
+            const RecordState recordAfterRun = CheckRecordState(sandbox);
             ChildResult next = NextStart(sandbox);
             Transcript nextShown(next.output);
             if (!next.exited || next.exitCode != 0) {
                 broken.push_back("[next start] the next start " + next.Describe());
             }
+            CheckRecordAfterNextStart(recordAfterRun, sandbox, nextShown, broken);
             for (const std::string& b :
                  CheckInvariants(Scenario(), sandbox, Hashing(), runShown, &nextShown)) {
                 broken.push_back("after the next start: " + b);
@@ -285,6 +287,8 @@ TEST_F(FaultInjection, UntouchedRunPassesEveryCheck) {
     EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, nullptr),
               std::vector<std::string>{});
     EXPECT_EQ(sandbox.Hosts(), Scenario().hostsAfter);
+    // The save recorded the file it wrote.
+    EXPECT_EQ(CheckRecordState(sandbox), RecordState::Agrees);
     EXPECT_EQ(StoredPassword(sandbox, Hashing()), FaultScenario::kNewPassword);
     ASSERT_TRUE(sandbox.DecryptedCopy().has_value());
     EXPECT_NE(sandbox.DecryptedCopy()->find("User added \"new.example\" to restrictions\n"),
@@ -298,6 +302,9 @@ TEST_F(FaultInjection, UntouchedRunPassesEveryCheck) {
                                         "step exit", "main window closed", "exit 0"}));
     EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, &nextShown),
               std::vector<std::string>{});
+    std::vector<std::string> broken;
+    CheckRecordAfterNextStart(RecordState::Agrees, sandbox, nextShown, broken);
+    EXPECT_EQ(broken, std::vector<std::string>{});
 }
 
 // The library acts on the call it counts and names it: the first call fails, or the process
