@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -74,6 +75,7 @@ struct Tally {
     long long cases = 0;
     long long broken = 0;
     std::map<std::string, long long> kinds;  // broken cases by the kind of rule
+    std::set<std::string> files;  // the names of the files whose calls were acted on
 };
 
 Tally failTally;
@@ -211,6 +213,7 @@ protected:
                 return;  // past the last call: this run went untouched
             }
             ++tally.cases;
+            tally.files.insert(std::filesystem::path(report.path).filename().string());
 
             std::vector<std::string> broken;
             if (kill) {
@@ -361,6 +364,11 @@ TEST_F(FaultInjection, StartUpFailuresWithAWrongPassword) {
 
 TEST_F(FaultInjection, EveryCallFails) {
     EveryCall("fail", failTally);
+    // The record of the hosts file is among what a run reads and writes: unscrambled at the
+    // start, written anew (through its ".new" file) after the save, scrambled at the end.
+    for (const char* name : {"Quorvexsaved.rec", "Quorvexsaved.rec.new", "Quorvexsaved.cpt"}) {
+        EXPECT_EQ(failTally.files.count(name), 1u) << name << " was never acted on";
+    }
 }
 
 TEST_F(FaultInjection, KillBeforeEveryCall) {
