@@ -21,7 +21,8 @@ using test::Win32Program;
 
 constexpr const char* kPassword = "outside1";
 constexpr const char* kSaved =
-    "127.0.0.1 localhost\r\n0.0.0.0 a.example\r\n0.0.0.0 youtube.com\r\n0.0.0.0 www.youtube.com\r\n";
+    "127.0.0.1 localhost\r\n0.0.0.0 a.example\r\n0.0.0.0 youtube.com\r\n0.0.0.0 "
+    "www.youtube.com\r\n";
 
 std::vector<std::string> ModelLines(Win32Program& program) {
     ListModel& list = program.app->View()->restrictionList;
@@ -30,6 +31,23 @@ std::vector<std::string> ModelLines(Win32Program& program) {
         lines.emplace_back(list.Line(i));
     }
     return lines;
+}
+
+BOOL CALLBACK FindIcon(HWND child, LPARAM out) {
+    if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+        return TRUE;
+    }
+    *reinterpret_cast<HICON*>(out) =
+        reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    return FALSE;
+}
+
+// The icon a message box shows: the one of its static controls that holds an icon (its id
+// differs between Windows and Wine).
+HICON ShownIcon(HWND box) {
+    HICON found = nullptr;
+    EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 TEST(Win32OutsideChange, NextStartAsksAndYesPutsTheRemovedLinesBack) {
@@ -60,10 +78,7 @@ TEST(Win32OutsideChange, NextStartAsksAndYesPutsTheRemovedLinesBack) {
         EXPECT_NE(GetDlgItem(message, IDYES), nullptr);
         EXPECT_NE(GetDlgItem(message, IDNO), nullptr);
         EXPECT_EQ(GetDlgItem(message, IDOK), nullptr);
-        HWND icon = GetDlgItem(message, 20);
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)),
-                  LoadIcon(nullptr, IDI_QUESTION));
+        EXPECT_EQ(ShownIcon(message), LoadIcon(nullptr, IDI_QUESTION));
         ClickButton(message, IDYES);
     });
     second.user.ExpectMessage(std::string(text::kSaveBeforeClosing), IDNO);
