@@ -210,6 +210,54 @@ INSTANTIATE_TEST_SUITE_P(Records, DamagedRecord,
                                            DamagedRecordCase{"Empty", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A scrambled record that cannot be read is taken as damaged: made anew, and said so.
+TEST_F(OutsideChangesFlow, UnreadableScrambledRecordIsMadeAgainAndLogged) {
+    WriteHosts(kSaved);
+    StartQuietly();
+    Stop();
+    testPlatform.faulty.failReads.insert(kScrambledSaveRecordPath);
+    StartQuietly();
+    Stop();
+    testPlatform.faulty.failReads.clear();
+    EXPECT_EQ(LogBetweenRuns(),
+              Text(kFirstRunLog +
+                   "\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
+                   "The record of the last save is damaged; one is made from the host file as it "
+                   "is\n"));
+    ASSERT_TRUE(RecordBetweenRuns().has_value());
+    EXPECT_EQ(RecordBetweenRuns()->lines.size(), 4u);
+    StartQuietly();
+}
+
+// A record that cannot be written after a save is not left behind as the record of an older
+// file: the next start takes the file as it finds it, and the log says why.
+TEST_F(OutsideChangesFlow, RecordNotWrittenAfterASaveIsNotKeptOld) {
+    WriteHosts(kSaved);
+    StartQuietly();
+    Add("new.example");
+    Shown();
+    testPlatform.faulty.failOpen.insert(std::string(kSaveRecordPath) + ".new");
+    View().Click(res::kSaveButton);
+    EXPECT_EQ(Shown(), Lines{});
+    EXPECT_FALSE(ExistsSystem(kSaveRecordPath));
+    testPlatform.faulty.failOpen.clear();
+    Stop();
+    testPlatform.clock.now = LocalTime{2004, 1, 1, 0, 0};
+    StartQuietly();
+    Stop();
+    const std::string log = LogBetweenRuns();
+    EXPECT_NE(log.find(Text("User refreshed files\n"
+                            "Unable to write the record of the host file; the next start makes "
+                            "one from the file\n")),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(Text("\n-== Program Started on 1/1/2004 - 0:0 ==-\n"
+                            "No record of the last save was found; one is made from the host "
+                            "file as it is\n")),
+              std::string::npos)
+        << log;
+}
+
 // Changed while the program was closed: the next start asks, and the answer decides.
 class ChangedWhileClosed : public OutsideChangesFlow,
                            public ::testing::WithParamInterface<ChangeCase> {
@@ -279,11 +327,12 @@ TEST_P(ChangedWhileClosed, YesPutsTheRemovedRestrictionsBackAsAPendingChange) {
     StartQuietly();
 }
 
-TEST_P(ChangedWhileClosed, YesWithoutSavingAsksAgainAtTheNextStart) {
+// With restrictions to put back, a Yes keeps the record until they are saved.
+class ChangedWhileClosedWithRemovals : public ChangedWhileClosed {};
+
+TEST_P(ChangedWhileClosedWithRemovals, YesWithoutSavingAsksAgainAtTheNextStart) {
     const ChangeCase& c = GetParam();
-    if (c.removed.empty()) {
-        GTEST_SKIP() << "nothing to put back: the file is taken as it is";
-    }
+    ASSERT_FALSE(c.removed.empty());
     StartAnswering(kIdYes);
     View().restrictions.DropPendingChange();
     Stop();
@@ -309,6 +358,9 @@ TEST_P(ChangedWhileClosed, NoKeepsTheFileAndIsNotAskedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedWhileClosed, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedWhileClosedWithRemovals,
+                         ::testing::Values(kChanges[0], kChanges[2], kChanges[3]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Hidden lines are in the file but not in the list: they are no restrictions removed.
