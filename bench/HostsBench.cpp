@@ -177,7 +177,7 @@ Results RunProgram(const fs::path& root, size_t lines) {
     }
     std::string changed = normal;
     for (const char* gone :
-         {"0.0.0.0 host1000.example.com\r\n", "0.0.0.0 host500000.example.com\r\n",
+         {"0.0.0.0 host1000.example.com\r\n", "0.0.0.0 host50000.example.com\r\n",
           "0.0.0.0 host99990.example.com\r\n"}) {
         size_t at = changed.find(gone);
         if (at != std::string::npos) {
@@ -204,7 +204,8 @@ Results RunProgram(const fs::path& root, size_t lines) {
             if (ui.transcript.size() != shown + 1 ||
                 ui.transcript.back().find(
                     ": 3 restrictions were removed and 2 lines were added.") == std::string::npos) {
-                std::printf("  unexpected flow in the start-up check benchmark\n");
+                std::printf("  unexpected flow in the start-up check benchmark: %s\n",
+                            ui.transcript.empty() ? "" : ui.transcript.back().c_str());
             }
         }
         std::sort(times.begin(), times.end());

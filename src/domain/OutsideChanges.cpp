@@ -1,9 +1,8 @@
 #include "domain/OutsideChanges.h"
 
-#include <deque>
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 
-#include "domain/HostsLine.h"
 #include "platform/Text.h"
 
 namespace qv {
@@ -13,98 +12,139 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// A line that is already what it is compared as: lower case, no blanks at either end, and
-// single spaces between words. Most lines Quorvex wrote are; they need no copy.
-bool AlreadyKey(std::string_view line) {
-    if (line.empty() || IsBlank(line.front()) || IsBlank(line.back())) {
+// What a line is compared as, hashed to 128 bits without making it: for a restriction its
+// words in lower case with one space between them (two lines name the same entry when these
+// are equal, SameHostsEntry); for a comment the whole line in lower case (the list holds it so,
+// and a comment is the same only when equal). A million lines are hashed, sorted and merged
+// in one pass each, with no set of nodes to chase through memory. Two different lines share
+// a key only when both of its hashes (64 and 32 bits) collide.
+struct Key {
+    uint64_t first = 0;
+    uint64_t rest = 0;  // a second hash (high 32 bits), then the line's index and whether it
+                        // is a restriction (low 32 bits): sorted by hash, then by index
+
+    uint32_t Index() const { return static_cast<uint32_t>(rest) >> 1; }
+    bool Restriction() const { return (rest & 1) != 0; }
+    bool SameAs(const Key& other) const {
+        return first == other.first && (rest >> 32) == (other.rest >> 32);
+    }
+    bool HashBefore(const Key& other) const {
+        return first < other.first || (first == other.first && (rest >> 32) < (other.rest >> 32));
+    }
+    bool operator<(const Key& other) const {
+        return first < other.first || (first == other.first && rest < other.rest);
+    }
+};
+
+class KeyHash {
+public:
+    void Add(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        first = (first ^ byte) * 0x100000001b3ULL;
+        second = (second + byte) * 0x9E3779B1U;
+    }
+    Key Done(uint32_t index, bool restriction) const {
+        // A final mix, so that near keys differ in every bit.
+        uint64_t a = first ^ (first >> 33);
+        a *= 0xff51afd7ed558ccdULL;
+        a ^= a >> 33;
+        uint32_t b = second ^ (second >> 15);
+        return Key{a, (uint64_t{b} << 32) | (uint64_t{index} << 1) | (restriction ? 1U : 0U)};
+    }
+
+private:
+    uint64_t first = 0xcbf29ce484222325ULL;
+    uint32_t second = 0x84222325U;
+};
+
+// False for a blank line, which counts for nothing.
+bool KeyOf(std::string_view line, uint32_t index, Key& key) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
         return false;
     }
-    bool blank = false;
-    for (char c : line) {
-        if (c == '\t' || (c == ' ' && blank) || ToLowerAscii(c) != c) {
-            return false;
+    KeyHash hash;
+    if (line[start] == '#') {
+        for (char c : line) {
+            hash.Add(ToLowerAscii(c));
         }
-        blank = c == ' ';
+        key = hash.Done(index, false);
+        return true;
     }
-    return true;
-}
-
-// The words of a line in lower case, one space between them: two lines name the same entry
-// when these are equal (SameHostsEntry).
-std::string Words(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
     bool blank = false;
-    for (char c : line) {
+    for (size_t i = start; i < line.size(); ++i) {
+        const char c = line[i];
         if (IsBlank(c)) {
             blank = true;
             continue;
         }
-        if (blank && !out.empty()) {
-            out += ' ';
+        if (blank) {
+            hash.Add(' ');
+            blank = false;
         }
-        blank = false;
-        out += ToLowerAscii(c);
+        hash.Add(ToLowerAscii(c));
     }
-    return out;
+    key = hash.Done(index, true);
+    return true;
 }
 
-// The lines' comparison keys, with storage for the keys that had to be made.
-class Keys {
-public:
-    // The key of `line`: empty for a blank line.
-    std::string_view Of(std::string_view line) {
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            return {};
+template <typename Lines>
+std::vector<Key> SortedKeys(const Lines& lines) {
+    std::vector<Key> keys;
+    keys.reserve(lines.size());
+    Key key;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (KeyOf(lines[i], static_cast<uint32_t>(i), key)) {
+            keys.push_back(key);
         }
-        if (AlreadyKey(line)) {
-            return line;
-        }
-        // A comment is the same only when equal, as in the list (which holds it in lower case).
-        made.push_back(IsCommentOrEmpty(line) ? ToLowerAscii(line) : Words(line));
-        return made.back();
     }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
 
-private:
-    std::deque<std::string> made;  // a deque never moves what it holds
-};
+// The first line (by index) of every key of `from` that `other` lacks, marked in `missing`.
+// Both are sorted, so the first of a run of equal keys is its first line.
+void MarkMissing(const std::vector<Key>& from, const std::vector<Key>& other,
+                 std::vector<bool>& missing) {
+    size_t j = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (i > 0 && from[i].SameAs(from[i - 1])) {
+            continue;
+        }
+        while (j < other.size() && other[j].HashBefore(from[i])) {
+            ++j;
+        }
+        if (j == other.size() || !other[j].SameAs(from[i])) {
+            missing[from[i].Index()] = true;
+        }
+    }
+}
 
 }  // namespace
 
 OutsideChanges FindOutsideChanges(const std::vector<std::string>& recorded,
                                   const std::vector<std::string_view>& now) {
-    Keys keys;
-    std::unordered_set<std::string_view> before;
-    before.reserve(recorded.size());
-    std::vector<std::string_view> recordedKeys;
-    recordedKeys.reserve(recorded.size());
-    for (const std::string& line : recorded) {
-        recordedKeys.push_back(keys.Of(line));
-        before.insert(recordedKeys.back());
-    }
-    std::unordered_set<std::string_view> after;
-    after.reserve(now.size());
+    const std::vector<Key> before = SortedKeys(recorded);
+    const std::vector<Key> after = SortedKeys(now);
+    std::vector<bool> removed(recorded.size(), false);
+    std::vector<bool> added(now.size(), false);
+    MarkMissing(before, after, removed);
+    MarkMissing(after, before, added);
+
     OutsideChanges changes;
-    std::unordered_set<std::string_view> reported;
-    for (std::string_view line : now) {
-        std::string_view key = keys.Of(line);
-        if (key.empty()) {
-            continue;
-        }
-        after.insert(key);
-        if (before.count(key) == 0 && reported.insert(key).second) {
-            changes.added.emplace_back(line);
+    // Only restrictions are removed; a comment that went is no restriction lost.
+    std::vector<bool> restriction(recorded.size(), false);
+    for (const Key& key : before) {
+        restriction[key.Index()] = key.Restriction();
+    }
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        if (removed[i] && restriction[i]) {
+            changes.removed.push_back(recorded[i]);
         }
     }
-    reported.clear();
-    for (size_t i = 0; i < recorded.size(); ++i) {
-        std::string_view key = recordedKeys[i];
-        // Only restrictions are removed; a comment that went is no restriction lost.
-        if (key.empty() || IsCommentOrEmpty(key)) {
-            continue;
-        }
-        if (after.count(key) == 0 && reported.insert(key).second) {
-            changes.removed.push_back(recorded[i]);
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (added[i]) {
+            changes.added.emplace_back(now[i]);
         }
     }
     return changes;

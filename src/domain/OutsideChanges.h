@@ -19,8 +19,8 @@ struct OutsideChanges {
     bool None() const { return removed.empty() && added.empty(); }
 };
 
-// `recorded`: the record's lines; `now`: every line of the file, hidden ones included. Runs
-// in time linear in the lines (hash sets), so a file of a million lines takes no seconds.
+// `recorded`: the record's lines; `now`: every line of the file, hidden ones included. The
+// lines are hashed, sorted and merged, so a file of a million lines takes no seconds.
 OutsideChanges FindOutsideChanges(const std::vector<std::string>& recorded,
                                   const std::vector<std::string_view>& now);
 
