@@ -48,35 +48,42 @@ std::vector<std::string> CSaveRecord::CheckAfterLoad(const ListModel& list, bool
         return {};
     }
     // The file's lines: the list holds all but the hidden ones.
-    std::vector<std::string> lines;
-    lines.reserve(list.Count() + hosts.HiddenLines().size());
-    for (size_t i = 0; i < list.Count(); ++i) {
-        lines.emplace_back(list.Line(i));
-    }
-    lines.insert(lines.end(), hosts.HiddenLines().begin(), hosts.HiddenLines().end());
+    auto fileLines = [this, &list] {
+        std::vector<std::string> lines;
+        lines.reserve(list.Count() + hosts.HiddenLines().size());
+        for (size_t i = 0; i < list.Count(); ++i) {
+            lines.emplace_back(list.Line(i));
+        }
+        lines.insert(lines.end(), hosts.HiddenLines().begin(), hosts.HiddenLines().end());
+        return lines;
+    };
 
-    SaveRecord before;
-    if (haveLast) {
-        before = last;
-    } else {
+    // The file as Quorvex last left it: as loaded or saved in this run, else as recorded.
+    SaveRecord recorded;
+    const SaveRecord* before = &last;
+    if (!haveLast) {
         SaveRecordFile::ReadResult read = file.Read();
         if (recordUnreadable || read.outcome != SaveRecordFile::Reading::Read) {
             log.WriteLogLine(read.outcome == SaveRecordFile::Reading::Missing && !recordUnreadable
                                  ? text::kRecordMissingEntry
                                  : text::kRecordDamagedEntry);
-            TakeAsItIs(std::move(lines));
+            TakeAsItIs(fileLines());
             return {};
         }
-        before = std::move(read.record);
+        recorded = std::move(read.record);
+        before = &recorded;
     }
-    if (before.identity == hosts.LoadedIdentity() && before.digest == hosts.LoadedDigest()) {
-        // As Quorvex left it: the record stays as it is, with the time of the last save.
-        before.lines = WithoutBlanks(std::move(lines));
-        Remember(std::move(before), false);
+    if (before->identity == hosts.LoadedIdentity() && before->digest == hosts.LoadedDigest()) {
+        // As Quorvex left it, byte for byte: the record, with the time of the last save and
+        // its lines, stays what this run compares with.
+        if (!haveLast) {
+            Remember(std::move(recorded), false);
+        }
         return {};
     }
-    const std::string date = FormatStartTime(before.time);
-    OutsideChanges changes = FindOutsideChanges(before.lines, Views(lines));
+    std::vector<std::string> lines = fileLines();
+    const std::string date = FormatStartTime(before->time);
+    OutsideChanges changes = FindOutsideChanges(before->lines, Views(lines));
     if (changes.None()) {
         log.WriteLogLine(text::OutsideRewriteEntry(date));
         TakeAsItIs(std::move(lines));
