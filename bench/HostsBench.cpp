@@ -1,15 +1,18 @@
-// Large hosts files: start-up load with and without normalisation, a save of the whole list,
-// an Add's duplicate check and a whole-site Add, through the real code and the headless list
+// Large hosts files: start-up load with and without normalisation, the start-up check against
+// the record of the last save, a save of the whole list, an Add's duplicate check and a
+// whole-site Add, through the real code and the headless list
 // model, side by side with a plain read-lowercase-write loop over the same file.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "app/CQuorvexView.h"
+#include "domain/SaveRecord.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
@@ -111,6 +114,8 @@ struct Results {
     double addCheck = 0;
     double siteAdd = 0;
     double siteRemove = 0;
+    double startCheck = 0;
+    size_t removedOutside = 0;
     size_t listBytes = 0;
     size_t fileBytes = 0;
     size_t listLines = 0;
@@ -150,6 +155,62 @@ Results RunProgram(const fs::path& root, size_t lines) {
     };
     load(commented, r.formatLoad);
     load(normal, r.normalLoad);
+
+    // The start-up check against the record of the last save: the record is made from the
+    // file, then a few lines are removed and added outside, and the check after each load
+    // finds them and asks (answered No).
+    const fs::path recordFile = platform->Files().MapPath(qv::kSaveRecordPath);
+    fs::remove(recordFile);
+    {
+        WriteFile(hosts, normal);
+        WriteSettings(settingsFile);
+        qv::CQuorvexView view(ui, *platform);
+        view.settings.SetPath(qv::settings::kPlainPath);
+        view.hostsFile.OpenFiles();
+        view.hostsFile.LoadHostsFile();
+        view.saveRecord.CheckAfterLoad(view.restrictionList);
+    }
+    std::string recordBytes;
+    {
+        std::ifstream in(recordFile, std::ios::binary);
+        recordBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string changed = normal;
+    for (const char* gone :
+         {"0.0.0.0 host1000.example.com\r\n", "0.0.0.0 host50000.example.com\r\n",
+          "0.0.0.0 host99990.example.com\r\n"}) {
+        size_t at = changed.find(gone);
+        if (at != std::string::npos) {
+            changed.erase(at, std::string(gone).size());
+        }
+    }
+    changed += "0.0.0.0 theirs1.example\r\n0.0.0.0 theirs2.example\r\n";
+    {
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            WriteFile(hosts, changed);
+            WriteFile(recordFile, recordBytes);
+            WriteSettings(settingsFile);
+            qv::CQuorvexView view(ui, *platform);
+            view.settings.SetPath(qv::settings::kPlainPath);
+            view.hostsFile.OpenFiles();
+            view.hostsFile.LoadHostsFile();
+            ui.Answer(qv::kIdNo);
+            const size_t shown = ui.transcript.size();
+            auto start = std::chrono::steady_clock::now();
+            view.restrictions.RestoreLines(view.saveRecord.CheckAfterLoad(view.restrictionList));
+            times.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (ui.transcript.size() != shown + 1 ||
+                ui.transcript.back().find(
+                    ": 3 restrictions were removed and 2 lines were added.") == std::string::npos) {
+                std::printf("  unexpected flow in the start-up check benchmark: %s\n",
+                            ui.transcript.empty() ? "" : ui.transcript.back().c_str());
+            }
+        }
+        std::sort(times.begin(), times.end());
+        r.startCheck = times[1];
+    }
 
     // A loaded program for the save and the Add.
     WriteFile(hosts, normal);
@@ -240,20 +301,22 @@ int main() {
         std::printf(
             "  %s lines (%.1f MB): baseline read %.0f ms, write %.0f ms; load %.0f ms, "
             "load with normalisation %.0f ms, save %.0f ms + replace and sync %.0f ms, "
-            "Add check %.2f ms, whole-site Add %.2f ms, whole-site Remove %.2f ms, list %.1f MB, "
+            "start-up check %.0f ms, Add check %.2f ms, whole-site Add %.2f ms, whole-site Remove "
+            "%.2f ms, list %.1f MB, "
             "peak RSS growth %.1f MB; %zu "
             "lines read, "
             "%zu hidden\n",
             n.c_str(), r.fileBytes / 1e6, base.read * 1e3, base.write * 1e3, r.normalLoad * 1e3,
-            r.formatLoad * 1e3, r.saveWrite * 1e3, r.saveReplace * 1e3, r.addCheck * 1e3,
-            r.siteAdd * 1e3, r.siteRemove * 1e3, r.listBytes / 1e6, (rssAfter - rssBefore) / 1e3,
-            r.listLines, r.hiddenLines);
+            r.formatLoad * 1e3, r.saveWrite * 1e3, r.saveReplace * 1e3, r.startCheck * 1e3,
+            r.addCheck * 1e3, r.siteAdd * 1e3, r.siteRemove * 1e3, r.listBytes / 1e6,
+            (rssAfter - rssBefore) / 1e3, r.listLines, r.hiddenLines);
         if (lines != 1000000) {
             continue;
         }
         double loadRatio = r.normalLoad / base.read;
         double formatRatio = r.formatLoad / (base.read + base.write);
         double saveRatio = r.saveWrite / base.write;
+        double checkRatio = r.startCheck / base.read;
         double memRatio = static_cast<double>(r.listBytes) / static_cast<double>(r.fileBytes);
         allMet &= Report("hosts load of a normal file, 1,000,000 lines",
                          Format("%.2fx baseline read", loadRatio), "at most 2x", loadRatio <= 2.0);
@@ -264,6 +327,8 @@ int main() {
                          Format("%.2fx baseline write", saveRatio) +
                              Format(" (replace and sync %.0f ms)", r.saveReplace * 1e3),
                          "at most 2x", saveRatio <= 2.0);
+        allMet &= Report("start-up check against the record, 1,000,000 lines, 5 changed",
+                         Format("%.2fx baseline read", checkRatio), "under 2x", checkRatio < 2.0);
         allMet &= Report("Add duplicate check, 1,000,000 lines",
                          Format("%.2f ms", r.addCheck * 1e3), "under 50 ms", r.addCheck < 0.050);
         allMet &= Report("whole-site Add, 1,000,000 lines", Format("%.2f ms", r.siteAdd * 1e3),

@@ -20,9 +20,10 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       log(platform.Files(), toolkit),
       scrambler(platform.Files(), toolkit, log.LogPath(), log.ScrambledLogPath()),
       hostsFile(platform.Files(), toolkit, Controls(), restrictionList, settings, log),
+      saveRecord(platform.Files(), toolkit, platform.LocalClock(), hostsFile, log),
       passwords(toolkit, settings, log, platform.Passwords()),
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords, *this,
-                   platform.SystemNameCaches()),
+                   platform.SystemNameCaches(), saveRecord),
       logView(toolkit, platform.Files(), Controls(), restrictionList, log, *this, passwords),
       finder(toolkit, Controls(), restrictionList, res::kRestrictionList),
       siteCheck(toolkit, restrictionList, platform.Resolver(), restrictions, *this) {
@@ -36,6 +37,9 @@ CQuorvexView::~CQuorvexView() {
     if (logInUse) {
         log.Close();
         scrambler.EncryptLogFile();
+    }
+    if (recordInUse) {
+        scrambler.EncryptRecordFile();
     }
     if (settingsInUse) {
         scrambler.EncryptIniFile();
@@ -133,8 +137,14 @@ bool CQuorvexView::OnInitialUpdate() {
     // Someone who just failed the password gets nothing done to the hosts file, and neither
     // does a program that is ending (a signal).
     if (!refused && !UI().QuitRequested()) {
+        // The record of the file as Quorvex last left it: what changed outside Quorvex since
+        // is found once the file is loaded.
+        recordInUse = true;
+        const bool recordUnreadable =
+            scrambler.DecryptRecordFile() == CFileScrambler::Result::Failed;
         hostsFile.OpenFiles();
         hostsFile.LoadHostsFile();
+        restrictions.RestoreLines(saveRecord.CheckAfterLoad(restrictionList, recordUnreadable));
     }
     return true;
 }

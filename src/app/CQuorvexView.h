@@ -8,6 +8,7 @@
 #include "hosts/CHostsFile.h"
 #include "hosts/CListFind.h"
 #include "hosts/CRestrictionCommands.h"
+#include "hosts/CSaveRecord.h"
 #include "hosts/CSiteCheck.h"
 #include "platform/Platform.h"
 #include "protect/CActivityLog.h"
@@ -56,6 +57,7 @@ public:
     CActivityLog log;
     CFileScrambler scrambler;
     CHostsFile hostsFile;
+    CSaveRecord saveRecord;
     CPasswordGate passwords;
     CRestrictionCommands restrictions;
     CLogView logView;
@@ -67,6 +69,7 @@ private:
     // scrambles it again.
     bool settingsInUse = false;
     bool logInUse = false;
+    bool recordInUse = false;
 
     // Binds the form's custom controls to their models.
     void DoDataExchange();
@@ -82,6 +85,7 @@ private:
     void ShowAgain() override {
         hostsFile.OpenFiles();
         hostsFile.LoadHostsFile();
+        restrictions.RestoreLines(saveRecord.CheckAfterLoad(restrictionList));
     }
 };
 

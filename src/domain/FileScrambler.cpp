@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "domain/SaveRecord.h"
 #include "platform/IniDocument.h"
 #include "platform/NewFile.h"
 #include "settings/MainSettings.h"
@@ -130,6 +131,25 @@ FileScrambler::Result FileScrambler::UnscrambleLog() {
 
 FileScrambler::Result FileScrambler::ScrambleLog() {
     return Transform(logPath, scrambledLogPath);
+}
+
+FileScrambler::Result FileScrambler::UnscrambleRecord() {
+    Result result;
+    switch (Find(kSaveRecordPath, &result.failure)) {
+        case Presence::File:
+        case Presence::Empty:
+            return result;  // the plain record wins: it is the newer whenever both exist
+        case Presence::Unknown:
+            result.outcome = Outcome::SourceUnreadable;
+            return result;
+        case Presence::None:
+            break;
+    }
+    return Transform(kScrambledSaveRecordPath, kSaveRecordPath);
+}
+
+FileScrambler::Result FileScrambler::ScrambleRecord() {
+    return Transform(kSaveRecordPath, kScrambledSaveRecordPath);
 }
 
 std::optional<bool> FileScrambler::SettingsComplete(const std::string& path, bool scrambled) {

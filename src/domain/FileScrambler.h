@@ -48,6 +48,10 @@ public:
     // The log at start: the plain log wins (Done at once when it is there).
     Result UnscrambleLog();
     Result ScrambleLog();
+    // The record of the last save (SaveRecord) at start and at the end, as the log: the plain
+    // one wins.
+    Result UnscrambleRecord();
+    Result ScrambleRecord();
     // IncompleteKept, both files left as they are, when the plain settings lack what every
     // installed program's settings hold and the scrambled ones have it.
     Result ScrambleSettings();

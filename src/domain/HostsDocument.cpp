@@ -199,7 +199,34 @@ bool HostsDocument::ChangedSinceLoad() {
     return false;
 }
 
-size_t HostsDocument::WriteList(const LineStore& lines) {
+bool HostsDocument::ReadCurrentLines(std::vector<std::string>& lines) {
+    lines.clear();
+    FileIdentity now;
+    if (files.Identify(kHostsPath, now) != FileSystem::Lookup::Found) {
+        return false;
+    }
+    // The file held open is still the one at the path (rewritten in place, or unchanged):
+    // read through it, as no second open may succeed while it is held.
+    TextFile fresh;
+    TextFile* from = &input;
+    if (!input.IsOpen() || now.device != loadedIdentity.device ||
+        now.inode != loadedIdentity.inode) {
+        if (!fresh.Open(files, kHostsPath, {OpenMode::ReadExisting, false, false, true})) {
+            return false;
+        }
+        from = &fresh;
+    }
+    if (!from->Rewind()) {
+        return false;
+    }
+    std::string line;
+    while (from->ReadLine(line)) {
+        lines.push_back(line);
+    }
+    return !from->ReadFailed();
+}
+
+size_t HostsDocument::WriteList(const LineStore& lines, std::vector<std::string>* written) {
     // A hidden line that was added again is in the list: it is written once, from there.
     // Lines compare in normal form, whatever blanks separate their fields. Equal normal forms
     // end in the same word, so only list lines ending in the last word of a hidden line are
@@ -213,11 +240,14 @@ size_t HostsDocument::WriteList(const LineStore& lines) {
         lastWords.insert(LastWord(line));
     }
     std::unordered_set<std::string> listed;
-    size_t written = lines.Count();
+    size_t count = lines.Count();
     for (size_t i = 0; i < lines.Count(); ++i) {
         std::string_view line = lines.Line(i);
         swap.Write(line);
         swap.Write("\n");
+        if (written != nullptr) {
+            written->emplace_back(line);
+        }
         if (!lastWords.empty() && lastWords.count(LastWord(line)) != 0) {
             std::string normal = FormatHostsLine(line);
             if (lowered.count(normal) != 0) {
@@ -229,10 +259,13 @@ size_t HostsDocument::WriteList(const LineStore& lines) {
         if (listed.count(FormatHostsLine(ToLowerAscii(line))) == 0) {
             swap.Write(line);
             swap.Write("\n");
-            ++written;
+            ++count;
+            if (written != nullptr) {
+                written->push_back(line);
+            }
         }
     }
-    return written;
+    return count;
 }
 
 HostsDocument::ReplaceResult HostsDocument::Replace() {

@@ -85,10 +85,18 @@ public:
     bool ChangedSinceLoad();
     // Lines the last read kept aside as hidden, as read, in file order.
     const std::vector<std::string>& HiddenLines() const { return hiddenLines; }
+    // Who the hosts file was and what it held at the last load or save.
+    const FileIdentity& LoadedIdentity() const { return loadedIdentity; }
+    uint64_t LoadedDigest() const { return loadedDigest; }
+    // Every line of the hosts file as it is on disk now, as found (hidden ones too): through
+    // the file held open while it is still the one at the path, otherwise opened anew. False
+    // when it could not be read whole.
+    bool ReadCurrentLines(std::vector<std::string>& lines);
 
     // Writes the list's lines into the swap file, then the hidden lines the list does not
-    // hold again, so hiding an entry never deletes it. The number of lines written.
-    size_t WriteList(const LineStore& lines);
+    // hold again, so hiding an entry never deletes it. The number of lines written; each
+    // line written is added to `written` when given.
+    size_t WriteList(const LineStore& lines, std::vector<std::string>* written = nullptr);
 
     // Puts the written swap file in place of the hosts file and opens both again. Failed,
     // with the hosts file untouched, when the swap file could not be written or replaced;

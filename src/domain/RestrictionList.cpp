@@ -39,6 +39,12 @@ RestrictionList::Adding RestrictionList::Add(const std::string& ip, const std::s
     return Adding::Added;
 }
 
+void RestrictionList::Restore(std::string_view line) {
+    if (lines.Append(ToLowerAscii(line))) {
+        pendingChange = true;
+    }
+}
+
 std::vector<std::string> RestrictionList::AddSite(const std::string& ip, const std::string& url) {
     const std::vector<std::string> forms = SiteForms(url);
     std::vector<std::string> wanted;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/LineStore.h"
@@ -30,6 +31,9 @@ public:
         std::vector<std::string> names;
     };
     OtherForms OtherSiteForms(size_t index) const;
+    // Puts back a line removed outside Quorvex, in lower case as the list holds every line,
+    // at the end: a change that waits for a save.
+    void Restore(std::string_view line);
     // Removes the line at `index` (less than the count).
     void Remove(size_t index);
 

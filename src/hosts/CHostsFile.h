@@ -55,7 +55,16 @@ public:
     bool ChangedSinceLoad() { return document.ChangedSinceLoad(); }
     // Writes the list into the swap file for the next ReplaceHostsFile, with the hidden lines
     // after it.
-    size_t WriteList(const LineStore& lines) { return document.WriteList(lines); }
+    size_t WriteList(const LineStore& lines, std::vector<std::string>* written = nullptr) {
+        return document.WriteList(lines, written);
+    }
+    // Who the hosts file was and what it held at the last load or save.
+    const FileIdentity& LoadedIdentity() const { return document.LoadedIdentity(); }
+    uint64_t LoadedDigest() const { return document.LoadedDigest(); }
+    // Every line of the hosts file as it is on disk now; false when it could not be read.
+    bool ReadCurrentLines(std::vector<std::string>& lines) {
+        return document.ReadCurrentLines(lines);
+    }
 
     // Lines of the file that the fill left out as hidden, as read, in file order. A save
     // writes them back after the list's lines, so hiding an entry never deletes it.

@@ -156,16 +156,30 @@ void CRestrictionCommands::OnSaveAndRefresh() {
     if (!hosts.SwapOpen() && !hosts.OpenFiles()) {
         return;
     }
-    if (hosts.ChangedSinceLoad() &&
-        ui.MessageBox(std::string(text::kHostsChangedQuestion), std::string(text::kCaptionInfo),
-                      kMbYesNo | kMbIconQuestion) != kIdYes) {
+    // What changed meanwhile is said with the question, and logged with the answer.
+    if (hosts.ChangedSinceLoad() && !saveRecord.ConfirmSaveOverChange()) {
         return;
     }
-    size_t written = hosts.WriteList(restrictions.Lines());
+    std::vector<std::string> lines;
+    size_t written = hosts.WriteList(restrictions.Lines(), &lines);
     if (RefreshFiles()) {
         log.WriteLogLine(text::kRefreshedEntry);
+        saveRecord.Saved(std::move(lines));
         ClearNameCaches();
         NoteLargeHostsFile(written);
+    }
+}
+
+void CRestrictionCommands::RestoreLines(const std::vector<std::string>& lines) {
+    if (lines.empty()) {
+        return;
+    }
+    const bool firstChange = !restrictions.PendingChange();
+    for (const std::string& line : lines) {
+        restrictions.Restore(line);
+    }
+    if (firstChange && restrictions.PendingChange()) {
+        MarkChanged();
     }
 }
 

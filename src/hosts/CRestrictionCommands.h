@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "domain/RestrictionList.h"
 #include "framework/ControlSet.h"
 #include "framework/ListModel.h"
 #include "framework/Toolkit.h"
 #include "hosts/CHostsFile.h"
+#include "hosts/CSaveRecord.h"
 #include "hosts/ListModelLines.h"
 #include "platform/NameCaches.h"
 #include "protect/CActivityLog.h"
@@ -22,7 +24,7 @@ class CRestrictionCommands {
 public:
     CRestrictionCommands(Toolkit& ui, ControlSet& form, ListModel& list, CProfileFile& settings,
                          CHostsFile& hosts, CActivityLog& log, CommandGate& gate,
-                         LogViewState& logView, NameCaches& nameCaches)
+                         LogViewState& logView, NameCaches& nameCaches, CSaveRecord& saveRecord)
         : ui(ui),
           form(form),
           list(list),
@@ -32,6 +34,7 @@ public:
           gate(gate),
           logView(logView),
           nameCaches(nameCaches),
+          saveRecord(saveRecord),
           shownLines(list),
           restrictions(shownLines) {}
 
@@ -42,6 +45,10 @@ public:
     // Puts the written swap file in place; false (and nothing changed) when that failed.
     bool RefreshFiles();
     void OnRestrictionDblClk();
+
+    // Lines removed outside Quorvex go back at the end of the list, as a change that waits
+    // for a save.
+    void RestoreLines(const std::vector<std::string>& lines);
 
     // A change of the list waits for a save.
     bool PendingChange() const { return restrictions.PendingChange(); }
@@ -68,6 +75,7 @@ private:
     CommandGate& gate;
     LogViewState& logView;
     NameCaches& nameCaches;
+    CSaveRecord& saveRecord;
     bool largeFileNoted = false;
     ListModelLines shownLines;
     RestrictionList restrictions;

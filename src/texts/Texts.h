@@ -6,6 +6,7 @@
 // Uses nothing but the standard library, so every layer can use it. Each entry is one whole
 // literal, so its data() ends with a null where a C string is needed.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -309,6 +310,72 @@ inline std::string NameCacheNotClearedEntry(std::string_view cache, std::string_
 inline constexpr std::string_view kLargeHostsFileNote =
     "The hosts file now has more than 50,000 lines.\nWindows' own name service slows down "
     "with very large hosts files: names may take longer to resolve on this computer.";
+
+// The record of the hosts file as Quorvex last left it, and changes made to the file outside
+// Quorvex: the question at start, the detail under the question before a save, the log
+// entries.
+inline constexpr std::string_view kOutsideChangeStart =
+    "The host file was changed outside Quorvex since it was last saved on ";
+inline constexpr std::string_view kOutsideChangeRemoved = ": ";
+inline constexpr std::string_view kOutsideChangeAdded = " restrictions were removed and ";
+inline constexpr std::string_view kOutsideChangeEnd =
+    " lines were added. Restore the removed restrictions?";
+// The question at start, `date` being when the record was made.
+inline std::string OutsideChangeQuestion(std::string_view date, size_t removed, size_t added) {
+    return detail::Join({kOutsideChangeStart, date, kOutsideChangeRemoved, std::to_string(removed),
+                         kOutsideChangeAdded, std::to_string(added), kOutsideChangeEnd});
+}
+inline constexpr std::string_view kOutsideChangeDetailStart = "Outside Quorvex since ";
+inline constexpr std::string_view kOutsideChangeDetailEnd = " lines were added.";
+// The question before a save when the file changed since Quorvex read or saved it (at
+// `date`): the fixed question, and what changed on a line of its own.
+inline std::string HostsChangedQuestion(std::string_view date, size_t removed, size_t added) {
+    return detail::Join({kHostsChangedQuestion, "\n", kOutsideChangeDetailStart, date,
+                         kOutsideChangeRemoved, std::to_string(removed), kOutsideChangeAdded,
+                         std::to_string(added), kOutsideChangeDetailEnd});
+}
+// Names in a log entry: the first `shown`, then "and N more" for the rest.
+inline constexpr size_t kNamesShown = 20;
+inline std::string FirstNames(const std::vector<std::string>& names, size_t shown = kNamesShown) {
+    if (names.size() <= shown) {
+        return ListOf(names);
+    }
+    std::vector<std::string> first(names.begin(),
+                                   names.begin() + static_cast<std::ptrdiff_t>(shown));
+    return detail::Join({ListOf(first), " and ", std::to_string(names.size() - shown), " more"});
+}
+inline constexpr std::string_view kOutsideChangeEntryStart =
+    "Host file changed outside Quorvex since ";
+inline constexpr std::string_view kOutsideChangeEntryRemoved = " restrictions removed";
+inline constexpr std::string_view kOutsideChangeEntryAdded = " lines added; ";
+// What the user chose, at start or before a save.
+inline constexpr std::string_view kOutsideChangeRestored =
+    "the removed restrictions were put back in the list";
+inline constexpr std::string_view kOutsideChangeKept = "the host file was kept as it is";
+inline constexpr std::string_view kOutsideChangeSavedOver = "the list was saved over it";
+inline constexpr std::string_view kOutsideChangeNotSaved = "the list was not saved";
+// The entry of a change found: when the file was last left, the restrictions removed (named,
+// the first ones), the number of lines added, and the answer.
+inline std::string OutsideChangeEntry(std::string_view date,
+                                      const std::vector<std::string>& removed, size_t added,
+                                      std::string_view answer) {
+    std::string names = removed.empty() ? std::string() : " (" + FirstNames(removed) + ")";
+    return detail::Join({kOutsideChangeEntryStart, date, ": ", std::to_string(removed.size()),
+                         kOutsideChangeEntryRemoved, names, ", ", std::to_string(added),
+                         kOutsideChangeEntryAdded, answer, "\n"});
+}
+inline constexpr std::string_view kOutsideRewriteEntryEnd =
+    " without a change to its lines; its record is made anew\n";
+// The file was written outside Quorvex, but holds the same lines.
+inline std::string OutsideRewriteEntry(std::string_view date) {
+    return detail::Join({kOutsideChangeEntryStart, date, kOutsideRewriteEntryEnd});
+}
+inline constexpr std::string_view kRecordMissingEntry =
+    "No record of the last save was found; one is made from the host file as it is\n";
+inline constexpr std::string_view kRecordDamagedEntry =
+    "The record of the last save is damaged; one is made from the host file as it is\n";
+inline constexpr std::string_view kRecordNotWrittenEntry =
+    "Unable to write the record of the host file; the next start makes one from the file\n";
 
 // The source viewer's message boxes.
 inline constexpr std::string_view kSourceNotGiven = "Must pass resource to load (SourceDialog)";

@@ -53,8 +53,13 @@ TEST_F(Startup, FirstRunOnACleanMachine) {
     EXPECT_EQ(Shown(), (Lines{"main window closed"}));
     EXPECT_FALSE(ExistsSystem(kLog));
     EXPECT_FALSE(ExistsSystem(kIni));
-    EXPECT_EQ(Unscrambled("C:\\Windows\\System32\\Quorvexlog.cpt"),
-              Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"));
+    EXPECT_EQ(
+        Unscrambled("C:\\Windows\\System32\\Quorvexlog.cpt"),
+        Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
+             "No record of the last save was found; one is made from the host file as it is\n"));
+    // The record of the hosts file as this run found it is scrambled with them.
+    EXPECT_FALSE(ExistsSystem("C:\\Windows\\System32\\Quorvexsaved.rec"));
+    EXPECT_TRUE(ExistsSystem("C:\\Windows\\System32\\Quorvexsaved.cpt"));
     std::string settings = Unscrambled("C:\\Windows\\System32\\Quorvex.cpt");
     for (const char* expected :
          {"Installed=1", "ReqPass=0", "Set=1", "Password=pbkdf2-sha256$1000$"}) {
@@ -102,6 +107,7 @@ TEST_F(Startup, SecondStartAppendsABannerAndScramblesBothFilesAgain) {
     View().log.Close();
     EXPECT_EQ(ReadSystem(kLog),
               Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
+                   "No record of the last save was found; one is made from the host file as it is\n"
                    "\n-== Program Started on 1/1/2004 - 0:0 ==-\n"
                    "\n-== Program Started on 1/1/2004 - 0:0 ==-\n"));
 }

@@ -1,11 +1,16 @@
 #include "faults/FaultChecks.h"
 
+#include <memory>
 #include <optional>
 #include <sstream>
 
+#include "domain/HostsDocument.h"
 #include "domain/PasswordHash.h"
+#include "domain/SaveRecord.h"
 #include "framework/headless/HeadlessToolkit.h"
+#include "platform/ContentDigest.h"
 #include "platform/IniDocument.h"
+#include "platform/Platform.h"
 
 namespace qv::test {
 namespace {
@@ -202,6 +207,58 @@ std::string StoredPassword(const FaultSandbox& sandbox, PasswordHashing& hashing
         return FaultScenario::kPassword;
     }
     return "";
+}
+
+RecordState CheckRecordState(const FaultSandbox& sandbox) {
+    std::optional<std::string> bytes = sandbox.EffectiveRecord();
+    if (!bytes) {
+        return RecordState::Missing;
+    }
+    std::optional<SaveRecord> record = ParseSaveRecord(*bytes);
+    if (!record) {
+        return RecordState::Damaged;
+    }
+    std::unique_ptr<Platform> platform = CreatePlatform(PathMap::ForRoot(sandbox.Root()));
+    FileIdentity hosts;
+    if (platform->Files().Identify(kHostsPath, hosts) != FileSystem::Lookup::Found) {
+        return RecordState::Differs;
+    }
+    const std::string content = sandbox.Hosts();
+    ContentDigest digest;
+    digest.Add(content.data(), content.size());
+    return record->identity == hosts && record->digest == digest.Value() ? RecordState::Agrees
+                                                                         : RecordState::Differs;
+}
+
+void CheckRecordAfterNextStart(RecordState afterRun, const FaultSandbox& sandbox,
+                               const Transcript& nextStart, std::vector<std::string>& broken) {
+    switch (CheckRecordState(sandbox)) {
+        case RecordState::Agrees:
+            break;
+        case RecordState::Differs:
+            broken.push_back(
+                "[record] after the next start the record does not agree with the "
+                "hosts file");
+            break;
+        case RecordState::Damaged:
+            broken.push_back("[record] after the next start the record is damaged");
+            break;
+        case RecordState::Missing:
+            broken.push_back("[record] after the next start there is no record");
+            break;
+    }
+    if (afterRun != RecordState::Differs) {
+        return;
+    }
+    const bool asked =
+        nextStart.HasPrefix("message: The host file was changed outside Quorvex since ");
+    const bool logged = sandbox.EffectiveLog().value_or("").find(
+                            "Host file changed outside Quorvex since ") != std::string::npos;
+    if (!asked && !logged) {
+        broken.push_back(
+            "[record] the run left a record that does not agree with the hosts "
+            "file, and the next start did not say what differs");
+    }
 }
 
 std::vector<std::string> CheckInvariants(const FaultScenario& scenario, const FaultSandbox& sandbox,

@@ -37,6 +37,14 @@ std::vector<std::string> CheckInvariants(const FaultScenario& scenario, const Fa
                                          PasswordHashing& hashing, const Transcript& run,
                                          const Transcript* nextStart);
 
+// How the record of the hosts file as the program last left it stands against the file.
+enum class RecordState { Agrees, Differs, Damaged, Missing };
+RecordState CheckRecordState(const FaultSandbox& sandbox);
+// After a clean next start the record agrees with the hosts file; and where it was whole but
+// did not agree after the run, the next start said what differs (a question, or a log entry).
+void CheckRecordAfterNextStart(RecordState afterRun, const FaultSandbox& sandbox,
+                               const Transcript& nextStart, std::vector<std::string>& broken);
+
 // Which stored password the settings hold: P, Q, or neither (empty).
 std::string StoredPassword(const FaultSandbox& sandbox, PasswordHashing& hashing);
 

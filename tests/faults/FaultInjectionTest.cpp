@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -74,6 +75,7 @@ struct Tally {
     long long cases = 0;
     long long broken = 0;
     std::map<std::string, long long> kinds;  // broken cases by the kind of rule
+    std::set<std::string> files;  // the names of the files whose calls were acted on
 };
 
 Tally failTally;
@@ -211,6 +213,7 @@ protected:
                 return;  // past the last call: this run went untouched
             }
             ++tally.cases;
+            tally.files.insert(std::filesystem::path(report.path).filename().string());
 
             std::vector<std::string> broken;
             if (kill) {
@@ -230,11 +233,13 @@ protected:
                     broken.push_back(b);
                 }
             }
+            const RecordState recordAfterRun = CheckRecordState(sandbox);
             ChildResult next = NextStart(sandbox);
             Transcript nextShown(next.output);
             if (!next.exited || next.exitCode != 0) {
                 broken.push_back("[next start] the next start " + next.Describe());
             }
+            CheckRecordAfterNextStart(recordAfterRun, sandbox, nextShown, broken);
             for (const std::string& b :
                  CheckInvariants(Scenario(), sandbox, Hashing(), runShown, &nextShown)) {
                 broken.push_back("after the next start: " + b);
@@ -285,6 +290,8 @@ TEST_F(FaultInjection, UntouchedRunPassesEveryCheck) {
     EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, nullptr),
               std::vector<std::string>{});
     EXPECT_EQ(sandbox.Hosts(), Scenario().hostsAfter);
+    // The save recorded the file it wrote.
+    EXPECT_EQ(CheckRecordState(sandbox), RecordState::Agrees);
     EXPECT_EQ(StoredPassword(sandbox, Hashing()), FaultScenario::kNewPassword);
     ASSERT_TRUE(sandbox.DecryptedCopy().has_value());
     EXPECT_NE(sandbox.DecryptedCopy()->find("User added \"new.example\" to restrictions\n"),
@@ -298,6 +305,9 @@ TEST_F(FaultInjection, UntouchedRunPassesEveryCheck) {
                                         "step exit", "main window closed", "exit 0"}));
     EXPECT_EQ(CheckInvariants(Scenario(), sandbox, Hashing(), shown, &nextShown),
               std::vector<std::string>{});
+    std::vector<std::string> broken;
+    CheckRecordAfterNextStart(RecordState::Agrees, sandbox, nextShown, broken);
+    EXPECT_EQ(broken, std::vector<std::string>{});
 }
 
 // The library acts on the call it counts and names it: the first call fails, or the process
@@ -354,6 +364,11 @@ TEST_F(FaultInjection, StartUpFailuresWithAWrongPassword) {
 
 TEST_F(FaultInjection, EveryCallFails) {
     EveryCall("fail", failTally);
+    // The record of the hosts file is among what a run reads and writes: unscrambled at the
+    // start, written anew (through its ".new" file) after the save, scrambled at the end.
+    for (const char* name : {"Quorvexsaved.rec", "Quorvexsaved.rec.new", "Quorvexsaved.cpt"}) {
+        EXPECT_EQ(failTally.files.count(name), 1u) << name << " was never acted on";
+    }
 }
 
 TEST_F(FaultInjection, KillBeforeEveryCall) {

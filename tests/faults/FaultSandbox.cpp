@@ -5,9 +5,15 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 
+#include "domain/HostsDocument.h"
 #include "domain/PasswordHash.h"
+#include "domain/SaveRecord.h"
+#include "platform/ContentDigest.h"
+#include "platform/Platform.h"
 #include "platform/TextFile.h"
 
 namespace qv::test {
@@ -84,6 +90,21 @@ FaultSandbox::FaultSandbox(const FaultScenario& scenario) {
           privateFile | fs::perms::group_read | fs::perms::others_read);
     Write(settingsDir / "Quorvex.cpt", Scramble(scenario.settings), privateFile);
     Write(settingsDir / "Quorvexlog.cpt", Scramble(scenario.log), privateFile);
+    // The earlier runs' record of the hosts file as they left it.
+    std::unique_ptr<Platform> platform = CreatePlatform(PathMap::ForRoot(root.string()));
+    SaveRecord record;
+    if (platform->Files().Identify(kHostsPath, record.identity) != FileSystem::Lookup::Found) {
+        throw std::runtime_error("cannot find the sandbox's hosts file");
+    }
+    ContentDigest digest;
+    digest.Add(scenario.hostsBefore.data(), scenario.hostsBefore.size());
+    record.digest = digest.Value();
+    record.time = LocalTime{2024, 1, 3, 8, 0};
+    std::istringstream lines(scenario.hostsBefore);
+    for (std::string line; std::getline(lines, line);) {
+        record.lines.push_back(line);
+    }
+    Write(settingsDir / "Quorvexsaved.cpt", Scramble(FormatSaveRecord(record)), privateFile);
 }
 
 FaultSandbox::~FaultSandbox() {
@@ -114,6 +135,10 @@ std::optional<std::string> FaultSandbox::EffectiveSettings() const {
 
 std::optional<std::string> FaultSandbox::EffectiveLog() const {
     return Effective("Quorvexlog.log", "Quorvexlog.cpt");
+}
+
+std::optional<std::string> FaultSandbox::EffectiveRecord() const {
+    return Effective("Quorvexsaved.rec", "Quorvexsaved.cpt");
 }
 
 std::optional<std::string> FaultSandbox::DecryptedCopy() const {

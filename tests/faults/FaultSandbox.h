@@ -23,8 +23,9 @@ struct FaultScenario {
     std::string log;          // L0: the log's history
 };
 
-// A fresh sandbox root for one case: ROOT/etc/hosts, and the scrambled settings and log in
-// ROOT/var/lib/quorvex. Removed with the object. The report file lies beside the root.
+// A fresh sandbox root for one case: ROOT/etc/hosts, and the scrambled settings, log and
+// record of the hosts file as the earlier runs left it in ROOT/var/lib/quorvex. Removed with
+// the object. The report file lies beside the root.
 class FaultSandbox {
 public:
     explicit FaultSandbox(const FaultScenario& scenario);
@@ -41,6 +42,8 @@ public:
     std::optional<std::string> EffectiveSettings() const;
     // The log the same way.
     std::optional<std::string> EffectiveLog() const;
+    // The record of the hosts file as the program last left it, the same way.
+    std::optional<std::string> EffectiveRecord() const;
     // ROOT/quorvexlog.txt, the decrypted copy of the log.
     std::optional<std::string> DecryptedCopy() const;
 

@@ -232,6 +232,7 @@ TEST_F(HostsFaults, SwapFileIsPrivateWhateverTheUmask) {
 struct OtherProgramCase {
     const char* name;
     void (*change)(const std::string& hosts);
+    const char* detail;  // what changed, under the question
 };
 
 void Append(const std::string& hosts) {
@@ -267,8 +268,9 @@ protected:
 TEST_P(HostsChangedElsewhere, NoKeepsTheirVersionAndTheChangePending) {
     ui.Answer(kIdNo);
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message(std::string(text::kHostsChangedQuestion), "Info",
-                                     kMbYesNo | kMbIconQuestion)});
+    EXPECT_EQ(Shown(),
+              Lines{Message(std::string(text::kHostsChangedQuestion) + "\n" + GetParam().detail,
+                            "Info", kMbYesNo | kMbIconQuestion)});
     EXPECT_EQ(test::ReadBytes(Real(kHostsPath)), theirs);
     EXPECT_TRUE(View().restrictions.PendingChange());
     EXPECT_TRUE(Enabled(res::kSaveButton));
@@ -277,8 +279,9 @@ TEST_P(HostsChangedElsewhere, NoKeepsTheirVersionAndTheChangePending) {
 TEST_P(HostsChangedElsewhere, YesReplacesItAndTheNextSaveDoesNotAsk) {
     ui.Answer(kIdYes);
     View().Click(res::kSaveButton);
-    EXPECT_EQ(Shown(), Lines{Message(std::string(text::kHostsChangedQuestion), "Info",
-                                     kMbYesNo | kMbIconQuestion)});
+    EXPECT_EQ(Shown(),
+              Lines{Message(std::string(text::kHostsChangedQuestion) + "\n" + GetParam().detail,
+                            "Info", kMbYesNo | kMbIconQuestion)});
     EXPECT_EQ(Hosts(), "0.0.0.0 a.example\n0.0.0.0 new.example\n");
     EXPECT_FALSE(View().restrictions.PendingChange());
     Add("newer.example");
@@ -286,11 +289,18 @@ TEST_P(HostsChangedElsewhere, YesReplacesItAndTheNextSaveDoesNotAsk) {
     EXPECT_EQ(Shown(), Lines{"dialog 131"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, HostsChangedElsewhere,
-                         ::testing::Values(OtherProgramCase{"Appended", Append},
-                                           OtherProgramCase{"RewrittenInPlace", RewriteInPlace},
-                                           OtherProgramCase{"RenamedOver", RenameOver}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HostsChangedElsewhere,
+    ::testing::Values(OtherProgramCase{"Appended", Append,
+                                       "Outside Quorvex since 3/7/2003 - 9:5: 0 "
+                                       "restrictions were removed and 1 lines were added."},
+                      OtherProgramCase{"RewrittenInPlace", RewriteInPlace,
+                                       "Outside Quorvex since 3/7/2003 - 9:5: 1 "
+                                       "restrictions were removed and 1 lines were added."},
+                      OtherProgramCase{"RenamedOver", RenameOver,
+                                       "Outside Quorvex since 3/7/2003 - 9:5: 1 "
+                                       "restrictions were removed and 1 lines were added."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostsFaults, UnchangedFileIsSavedWithoutAsking) {
     WriteHosts("0.0.0.0 a.example\n");

@@ -62,9 +62,11 @@ TEST_F(HostsLoad, NormalisationKeepsTheOriginalAndLogsIt) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 #endif
     View().log.Close();
-    EXPECT_EQ(ReadSystem(kLog),
-              Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
-                   "Host file normalised; the original is kept as hosts.before-quorvex\n"));
+    EXPECT_EQ(
+        ReadSystem(kLog),
+        Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
+             "Host file normalised; the original is kept as hosts.before-quorvex\n"
+             "No record of the last save was found; one is made from the host file as it is\n"));
 }
 
 // Every normalisation keeps the file as it was: a kept copy is never written over, the next
@@ -91,7 +93,8 @@ TEST_F(HostsLoad, EveryNormalisationKeepsItsOwnCopy) {
         View().log.Close();
         const std::string log = ReadSystem(kLog);
         const std::string entry =
-            Text("Host file normalised; the original is kept as " + name + "\n");
+            Text("Host file normalised; the original is kept as " + name + "\n" +
+                 "No record of the last save was found; one is made from the host file as it is\n");
         ASSERT_GE(log.size(), entry.size());
         EXPECT_EQ(log.substr(log.size() - entry.size()), entry);
         Stop();

@@ -74,7 +74,8 @@ TEST_F(NameCacheClearingFlow, EverySaveClearsTheCachesAndLogsWhatCameOfIt) {
     StartWith("127.0.0.1 localhost\n");
     EXPECT_EQ(Clearings(), 0) << "a start saves nothing";
     std::string hosts = "127.0.0.1 localhost\n";
-    std::string log;
+    std::string log =
+        "No record of the last save was found; one is made from the host file as it is\n";
     int n = 0;
     for (const ClearingCase& c : cases) {
         SCOPED_TRACE(c.name);

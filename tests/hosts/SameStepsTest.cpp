@@ -47,7 +47,13 @@ TEST_F(SameStepsThroughTheWindow, SavesTheHostsFileTheDomainSaves) {
     Stop();
     std::string log = ReadSystem(same::kScrambledLogPath);
     FileScrambler::Scramble(log);
-    EXPECT_EQ(log, Text(same::LogAfter())) << ::testing::PrintToString(log);
+    // The window also makes the record of the hosts file as it found it, and says so.
+    std::string expected = same::LogAfter();
+    const std::string normalised = same::kLogEntries[1];
+    expected.insert(
+        expected.find(normalised) + normalised.size(),
+        "No record of the last save was found; one is made from the host file as it is\n");
+    EXPECT_EQ(log, Text(expected)) << ::testing::PrintToString(log);
     std::string scrambledSettings = ReadSystem(same::kScrambledSettingsPath);
     FileScrambler::Scramble(scrambledSettings);
     EXPECT_EQ(scrambledSettings, settings);

@@ -102,6 +102,8 @@ TEST_F(LogView, ShowsTheNonEmptyLinesAndComesBack) {
     ExpectLogMode();
     EXPECT_EQ(ListLines(),
               (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
+                     "No record of the last save was found; one is made from the host file as it "
+                     "is",
                      "User added \"c.example\" to restrictions", "User refreshed files"}));
     // The hosts files are let go while the log is shown.
     EXPECT_FALSE(View().hostsFile.InputOpen());
@@ -169,7 +171,9 @@ TEST_F(LogView, SaveDecryptedLogWritesTheShownLines) {
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{SavedMessage()});
     EXPECT_EQ(test::ReadBytes("quorvexlog.txt"),
-              Text("Quorvex Log Created\n-== Program Started on 3/7/2003 - 9:5 ==-\n"));
+              Text("Quorvex Log Created\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
+                   "No record of the last save was found; one is made from the host file as it "
+                   "is\n"));
     ExpectLogMode();
 }
 
@@ -333,20 +337,30 @@ TEST_F(LogView, ClosingTheProgramWhileViewingScramblesTheLog) {
 }
 
 // The hosts file is let go while the log is shown; one that another program rewrote with a
-// comment first is normalised when the list comes back, and the log says so.
+// comment first is normalised when the list comes back, and the log says so. What that
+// program changed is asked about, as at a start.
 TEST_F(LogView, NormalisationOnLeavingIsLogged) {
     View().Click(res::kViewLogButton);
     WriteHosts("# rewritten\n0.0.0.0 c.example\n");
+    ui.Answer(kIdOk);  // "Host file not formatted."
+    ui.Answer(kIdNo);  // keep the file as it is
     View().Click(res::kViewLogButton);
-    EXPECT_EQ(Shown(), (Lines{Message("Host file not formatted.", "Info", 0x30)}));
+    EXPECT_EQ(Shown(),
+              (Lines{Message("Host file not formatted.", "Info", 0x30),
+                     Message("The host file was changed outside Quorvex since it was last saved "
+                             "on 3/7/2003 - 9:5: 2 restrictions were removed and 1 lines were "
+                             "added. Restore the removed restrictions?",
+                             "Info", kMbYesNo | kMbIconQuestion)}));
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 c.example"});
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), "# rewritten\n0.0.0.0 c.example\n");
     View().log.Close();
     const std::string log = ReadSystem(kLog);
-    const std::string entry =
-        Text("Host file normalised; the original is kept as hosts.before-quorvex\n");
-    ASSERT_GE(log.size(), entry.size());
-    EXPECT_EQ(log.substr(log.size() - entry.size()), entry);
+    const std::string entries = Text(
+        "Host file normalised; the original is kept as hosts.before-quorvex\n"
+        "Host file changed outside Quorvex since 3/7/2003 - 9:5: 2 restrictions removed (0.0.0.0 "
+        "a.example, 0.0.0.0 b.example), 1 lines added; the host file was kept as it is\n");
+    ASSERT_GE(log.size(), entries.size());
+    EXPECT_EQ(log.substr(log.size() - entries.size()), entries);
 }
 
 }  // namespace

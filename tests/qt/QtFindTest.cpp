@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "QtProgram.h"
@@ -61,7 +62,13 @@ void ExpectShown(QtProgram& program, int row) {
     ASSERT_TRUE(index.isValid());
     EXPECT_EQ(list->currentIndex(), index);
     EXPECT_TRUE(list->selectionModel()->isSelected(index));
-    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(index)));
+    // In view: its whole height, from its start (a log line may be wider than the list).
+    const QRect view = list->viewport()->rect();
+    const QRect shown = list->visualRect(index);
+    EXPECT_TRUE(view.contains(
+        QRect(shown.topLeft(), QSize(std::min(shown.width(), view.width()), shown.height()))))
+        << "row at " << shown.x() << "," << shown.y() << ", " << shown.width() << "x"
+        << shown.height() << " in a view of " << view.width() << "x" << view.height();
     EXPECT_EQ(program.View()->restrictionList.Selected(), row);
 }
 

@@ -150,6 +150,8 @@ void AddRemoveSaveAndViewTheLog(QtProgram& program) {
     EXPECT_EQ(
         program.ListRows(),
         (QStringList{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
+                     "No record of the last save was found; one is made from the host file as it "
+                     "is",
                      "User added \"Blocked.Example\" to restrictions", "User removed a restriction",
                      "User removed a restriction", "User refreshed files"}));
 }
@@ -205,6 +207,7 @@ TEST(QtFirstRun, RealWidgetsLeaveTheSameFilesAsTheHeadlessFlow) {
     const std::string log = qtBox.Read(kScrambledLog);
     EXPECT_EQ(Unscrambled(log),
               "Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
+              "No record of the last save was found; one is made from the host file as it is\n"
               "User added \"Blocked.Example\" to restrictions\nUser removed a restriction\n"
               "User removed a restriction\nUser refreshed files\n");
     EXPECT_EQ(log, headlessBox.Read(kScrambledLog));

@@ -108,7 +108,8 @@ TEST(SingleInstanceProcess, SecondStartDuringTheDisclaimerEndsAtOnce) {
     EXPECT_EQ(Snapshot(root), before);
 }
 
-// A signal ends the program as Exit does: the settings and the log are scrambled again.
+// A signal ends the program as Exit does: the settings, the log and the record of the hosts
+// file are scrambled again.
 TEST(SingleInstanceProcess, TerminationSignalRunsTheTeardown) {
     for (int sig : {SIGTERM, SIGHUP}) {
         TempRoot root;
@@ -124,6 +125,9 @@ TEST(SingleInstanceProcess, TerminationSignalRunsTheTeardown) {
         EXPECT_TRUE(std::filesystem::exists(root / "var/lib/quorvex/Quorvexlog.cpt")) << sig;
         EXPECT_FALSE(std::filesystem::exists(root / "var/lib/quorvex/Quorvex.ini")) << sig;
         EXPECT_FALSE(std::filesystem::exists(root / "var/lib/quorvex/Quorvexlog.log")) << sig;
+        // So is the record of the hosts file as the run found it.
+        EXPECT_TRUE(std::filesystem::exists(root / "var/lib/quorvex/Quorvexsaved.cpt")) << sig;
+        EXPECT_FALSE(std::filesystem::exists(root / "var/lib/quorvex/Quorvexsaved.rec")) << sig;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "app/CQuorvexApp.h"
 #include "domain/PasswordHash.h"
+#include "domain/SaveRecord.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "hosts/CHostsFile.h"
 #include "platform/ProfileBuffers.h"
@@ -174,7 +176,14 @@ protected:
     }
     CQuorvexView& View() { return *app->View(); }
 
-    void WriteHosts(const std::string& bytes) { WriteSystem(kHostsPath, bytes); }
+    // The machine's hosts file as a test sets it up: a file of its own, of which the program
+    // keeps no record from an earlier run. (A change made outside the program between runs
+    // writes the file alone.)
+    void WriteHosts(const std::string& bytes) {
+        WriteSystem(kHostsPath, bytes);
+        std::filesystem::remove(Real(kSaveRecordPath));
+        std::filesystem::remove(Real(kScrambledSaveRecordPath));
+    }
     // The hosts file's bytes. A running program holds the file without sharing, and Windows
     // then lets no one read it: the files are let go for the read and taken again.
     std::string Hosts() { return ReadReleased(kHostsPath); }

@@ -162,6 +162,8 @@ void AddRemoveSaveViewTheLogAndSetOptions(Win32Program& program) {
     EXPECT_EQ(TextOf(program.Control(res::kViewLogButton)), "Close Log File");
     EXPECT_EQ(ShownLines(program),
               (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
+                     "No record of the last save was found; one is made from the host file as it "
+                     "is",
                      "User added \"Blocked.Example\" to restrictions", "User removed a restriction",
                      "User removed a restriction", "User refreshed files"}));
     // The menu command, as the menu sends it.

@@ -205,8 +205,9 @@ void FirstRunThroughTheProgram(const std::string& root) {
     HWND viewLog = GetDlgItem(form, res::kViewLogButton);
     PostClick(form, res::kViewLogButton);
     EXPECT_TRUE(WaitFor([&] { return TextOf(viewLog) == "Close Log File"; })) << TextOf(viewLog);
-    // Created, the banner, added, removed, refreshed.
-    EXPECT_EQ(Count(list), 5);
+    // Created, the banner, the record made from the file as found, added, removed,
+    // refreshed.
+    EXPECT_EQ(Count(list), 6);
 
     // From the menu: Options, where the password becomes required at the start.
     PostMessageA(user.frame, WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
