@@ -30,6 +30,9 @@ public:
         std::vector<std::string> names;
     };
     OtherForms OtherSiteForms(size_t index) const;
+    // Appends lines known to be new (an import checked them), without looking for them in
+    // the list. The number appended: the store may refuse a line.
+    size_t AppendLines(const std::vector<std::string>& newLines);
     // Removes the line at `index` (less than the count).
     void Remove(size_t index);
 

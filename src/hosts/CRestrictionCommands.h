@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "domain/RestrictionList.h"
 #include "framework/ControlSet.h"
@@ -46,6 +47,10 @@ public:
     bool PendingChange() const { return restrictions.PendingChange(); }
     // The change is dropped unsaved: the list is about to be filled anew.
     void DropPendingChange() { restrictions.DropChange(); }
+
+    // Lines an import found new, appended in one go: a change that waits for a save.
+    void AppendImported(const std::vector<std::string>& lines);
+    const LineStore& Lines() const { return restrictions.Lines(); }
 
 private:
     // The first change after a load or a save: Save enabled, the status line says so.

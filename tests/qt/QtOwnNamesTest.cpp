@@ -12,7 +12,7 @@
 
 #include "QtProgram.h"
 #include "framework/qt/ShadedButtonWidget.h"
-#include "hosts/HostNameInput.h"
+#include "domain/HostNameInput.h"
 #include "res/Resource.h"
 #include "texts/Texts.h"
 
