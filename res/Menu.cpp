@@ -21,26 +21,30 @@ const MenuItem kSeparator{"", 0};
 }  // namespace
 
 const MenuTemplate& MainMenu() {
-    static const MenuTemplate menu = {res::kMainFrame,
-                                      {
-                                          {"&Menu",
-                                           {
-                                               {"&Find...\tCtrl+F", res::kCmdFind},
-                                               kSeparator,
-                                               {"&Reset Log File", res::kCmdResetLogFile},
-                                               {"Reset &Password", res::kCmdResetPassword},
-                                               {"&Options", res::kCmdOptions},
-                                               kSeparator,
-                                               {"&Born From", res::kCmdBornFrom},
-                                               kSeparator,
-                                               {"E&xit", res::kCmdAppExit},
-                                           }},
-                                          {"&Help",
-                                           {
-                                               {"&Information", res::kCmdInformation},
-                                               {"&About Quorvex...", res::kCmdAppAbout},
-                                           }},
-                                      }};
+    static const MenuTemplate menu = {
+        res::kMainFrame,
+        {
+            {"&Menu",
+             {
+                 {"&Find...\tCtrl+F", res::kCmdFind},
+                 kSeparator,
+                 {"&Import Blocklist...", res::kCmdImportBlocklist},
+                 {"E&xport Restrictions...", res::kCmdExportRestrictions},
+                 kSeparator,
+                 {"&Reset Log File", res::kCmdResetLogFile},
+                 {"Reset &Password", res::kCmdResetPassword},
+                 {"&Options", res::kCmdOptions},
+                 kSeparator,
+                 {"&Born From", res::kCmdBornFrom},
+                 kSeparator,
+                 {"E&xit", res::kCmdAppExit},
+             }},
+            {"&Help",
+             {
+                 {"&Information", res::kCmdInformation},
+                 {"&About Quorvex...", res::kCmdAppAbout},
+             }},
+        }};
     return menu;
 }
 

@@ -15,6 +15,7 @@ inline constexpr int kOptionsDialog = 144;
 inline constexpr int kDisclaimerDialog = 145;
 inline constexpr int kInformationDialog = 146;
 inline constexpr int kFindDialog = 149;
+inline constexpr int kImportBlocklistDialog = 151;
 
 // Other resources.
 inline constexpr int kMainFrame = 128;  // menu, shortcut table, icon, document string
@@ -58,6 +59,8 @@ inline constexpr int kChangeDescriptionButton = 1032;
 inline constexpr int kKeepHiddenCheck = 1033;
 inline constexpr int kFindEdit = 1034;
 inline constexpr int kWholeSiteCheck = 1035;
+inline constexpr int kImportSourceEdit = 1040;
+inline constexpr int kImportBrowseButton = 1041;
 
 // Commands.
 inline constexpr int kCmdBornFrom = 32771;
@@ -67,6 +70,8 @@ inline constexpr int kCmdOptions = 32774;
 inline constexpr int kCmdInformation = 32775;
 inline constexpr int kCmdFind = 32776;
 inline constexpr int kCmdFindNext = 32777;
+inline constexpr int kCmdImportBlocklist = 32779;
+inline constexpr int kCmdExportRestrictions = 32780;
 inline constexpr int kCmdFileNew = 57600;
 inline constexpr int kCmdFileOpen = 57601;
 inline constexpr int kCmdFileSave = 57603;

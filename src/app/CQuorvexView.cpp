@@ -24,7 +24,9 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       restrictions(toolkit, Controls(), restrictionList, settings, hostsFile, log, passwords, *this,
                    platform.SystemNameCaches()),
       logView(toolkit, platform.Files(), Controls(), restrictionList, log, *this, passwords),
-      finder(toolkit, Controls(), restrictionList, res::kRestrictionList) {
+      finder(toolkit, Controls(), restrictionList, res::kRestrictionList),
+      blocklists(toolkit, platform.Files(), platform.LocalClock(), settings, hostsFile,
+                 restrictions, log, passwords, *this) {
     // The restrictions are found by site name; the log view finds in its whole lines.
     restrictionList.SetSearchPart(SearchPart::SiteName);
 }
@@ -178,6 +180,12 @@ void CQuorvexView::OnCommand(int id) {
         case res::kCmdFindNext:
             finder.OnFindNext();
             break;
+        case res::kCmdImportBlocklist:
+            blocklists.OnImportBlocklist();
+            break;
+        case res::kCmdExportRestrictions:
+            blocklists.OnExportRestrictions();
+            break;
         case res::kCmdAppAbout:
             if (applicationCommand) {
                 applicationCommand(id);
@@ -202,6 +210,8 @@ bool CQuorvexView::HasCommand(int id) const {
         case res::kCmdInformation:
         case res::kCmdFind:
         case res::kCmdFindNext:
+        case res::kCmdImportBlocklist:
+        case res::kCmdExportRestrictions:
         case res::kCmdAppAbout:
         case res::kCmdAppExit:
             return true;

@@ -5,6 +5,7 @@
 
 #include "access/CPasswordGate.h"
 #include "framework/FormView.h"
+#include "hosts/CBlocklistCommands.h"
 #include "hosts/CHostsFile.h"
 #include "hosts/CListFind.h"
 #include "hosts/CRestrictionCommands.h"
@@ -59,6 +60,7 @@ public:
     CRestrictionCommands restrictions;
     CLogView logView;
     CListFind finder;  // lastFindText
+    CBlocklistCommands blocklists;
 
 private:
     // This run unscrambled the settings file or the log (or found it plain): the teardown

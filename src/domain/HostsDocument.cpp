@@ -200,6 +200,11 @@ bool HostsDocument::ChangedSinceLoad() {
 }
 
 size_t HostsDocument::WriteList(const LineStore& lines) {
+    return SerialiseList(lines, [this](std::string_view text) { swap.Write(text); });
+}
+
+size_t HostsDocument::SerialiseList(const LineStore& lines,
+                                    const std::function<void(std::string_view text)>& write) const {
     // A hidden line that was added again is in the list: it is written once, from there.
     // Lines compare in normal form, whatever blanks separate their fields. Equal normal forms
     // end in the same word, so only list lines ending in the last word of a hidden line are
@@ -216,8 +221,8 @@ size_t HostsDocument::WriteList(const LineStore& lines) {
     size_t written = lines.Count();
     for (size_t i = 0; i < lines.Count(); ++i) {
         std::string_view line = lines.Line(i);
-        swap.Write(line);
-        swap.Write("\n");
+        write(line);
+        write("\n");
         if (!lastWords.empty() && lastWords.count(LastWord(line)) != 0) {
             std::string normal = FormatHostsLine(line);
             if (lowered.count(normal) != 0) {
@@ -227,8 +232,8 @@ size_t HostsDocument::WriteList(const LineStore& lines) {
     }
     for (const std::string& line : hiddenLines) {
         if (listed.count(FormatHostsLine(ToLowerAscii(line))) == 0) {
-            swap.Write(line);
-            swap.Write("\n");
+            write(line);
+            write("\n");
             ++written;
         }
     }

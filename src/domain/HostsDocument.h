@@ -89,6 +89,10 @@ public:
     // Writes the list's lines into the swap file, then the hidden lines the list does not
     // hold again, so hiding an entry never deletes it. The number of lines written.
     size_t WriteList(const LineStore& lines);
+    // The same lines, in the same order, handed to `write` (each text ends in "\n"): what a
+    // save writes, for a copy elsewhere. The number of lines.
+    size_t SerialiseList(const LineStore& lines,
+                         const std::function<void(std::string_view text)>& write) const;
 
     // Puts the written swap file in place of the hosts file and opens both again. Failed,
     // with the hosts file untouched, when the swap file could not be written or replaced;

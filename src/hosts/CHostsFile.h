@@ -56,6 +56,10 @@ public:
     // Writes the list into the swap file for the next ReplaceHostsFile, with the hidden lines
     // after it.
     size_t WriteList(const LineStore& lines) { return document.WriteList(lines); }
+    size_t SerialiseList(const LineStore& lines,
+                         const std::function<void(std::string_view text)>& write) const {
+        return document.SerialiseList(lines, write);
+    }
 
     // Lines of the file that the fill left out as hidden, as read, in file order. A save
     // writes them back after the list's lines, so hiding an entry never deletes it.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ const std::map<int, const char*> kNames = {
     {qv::res::kOptionsDialog, "options"},
     {qv::res::kNewPasswordDialog, "new-password"},
     {qv::res::kFindDialog, "find"},
+    {qv::res::kImportBlocklistDialog, "import-blocklist"},
 };
 
 // Longer than the information dialog's box: it wraps, and scrolls for the rest.
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
     };
     std::map<int, int> shown;
     toolkit.onDialogShown = [&](QDialog* dialog, int id) {
+        if (id == qv::res::kImportBlocklistDialog) {
+            // A source as a user would type it.
+            if (auto* edit = dialog->findChild<QLineEdit*>()) {
+                edit->setText(QStringLiteral("/home/me/Downloads/hosts-blocklist.txt"));
+            }
+        }
         if (shown[id]++ == 0) {
             save(dialog, QString::fromLatin1(kNames.count(id) ? kNames.at(id) : "dialog"));
         }
@@ -116,6 +124,7 @@ int main(int argc, char** argv) {
     view.Click(qv::res::kCmdOptions);
     view.Click(qv::res::kCmdResetPassword);
     view.Click(qv::res::kCmdFind);
+    view.Click(qv::res::kCmdImportBlocklist);
     view.restrictionList.Select(-1);
     view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 

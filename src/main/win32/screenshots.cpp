@@ -32,6 +32,7 @@ const std::map<int, const char*> kNames = {
     {qv::res::kOptionsDialog, "options"},
     {qv::res::kNewPasswordDialog, "new-password"},
     {qv::res::kFindDialog, "find"},
+    {qv::res::kImportBlocklistDialog, "import-blocklist"},
 };
 
 std::filesystem::path outDir;
@@ -161,6 +162,11 @@ int main(int argc, char** argv) {
     qv::win32::Win32Toolkit toolkit;
     std::map<int, int> shown;
     toolkit.onDialogShown = [&](HWND dialog, int id) {
+        if (id == qv::res::kImportBlocklistDialog) {
+            // A source as a user would type it.
+            SetDlgItemTextA(dialog, qv::res::kImportSourceEdit,
+                            "C:\\Users\\me\\Downloads\\hosts-blocklist.txt");
+        }
         if (shown[id]++ == 0) {
             Save(dialog, kNames.count(id) ? kNames.at(id) : "dialog");
             // Where a dialog opens: the whole screen, with the dialog over the main window.
@@ -194,6 +200,7 @@ int main(int argc, char** argv) {
         view.Click(qv::res::kCmdOptions);
         view.Click(qv::res::kCmdResetPassword);
         view.Click(qv::res::kCmdFind);
+        view.Click(qv::res::kCmdImportBlocklist);
         view.restrictionList.Select(-1);
         view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 
