@@ -126,12 +126,11 @@ int main() {
         "loaded in %.0f ms)\n",
         static_cast<double>(blocklistBytes.size()) / 1e6, load * 1000, loaded, intoEmpty * 1000,
         added, intoFull * 1000, addedToFull, loadOther * 1000);
-    allMet &= Report("import 1,000,000 names into an empty list",
-                     Format("%.2fx the load", intoEmpty / load), "at most 2x",
-                     intoEmpty <= 2 * load);
+    allMet &=
+        Report("import 1,000,000 names into an empty list",
+               Format("%.2fx the load", intoEmpty / load), "at most 2x", intoEmpty <= 2 * load);
     allMet &= Report("import 1,000,000 names into 1,000,000 lines",
-                     Format("%.2fx the load", intoFull / load), "at most 2x",
-                     intoFull <= 2 * load);
+                     Format("%.2fx the load", intoFull / load), "at most 2x", intoFull <= 2 * load);
     fs::remove_all(root);
     return allMet ? 0 : 1;
 }

@@ -38,7 +38,7 @@ void PickInFileDialog(QtProgram& program, const std::string& path, int& shown) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         ASSERT_NE(dialog, nullptr);
         dialog->selectFile(QString::fromStdString(path));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as OK does
     };
 }
 
@@ -62,7 +62,9 @@ TEST(QtBlocklist, ImportThroughBrowseThenSave) {
         EXPECT_EQ(edit->text(), QString::fromStdString(source));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    program.user.ExpectMessage(text::ImportedMessage(source, 2, 1, 0),
+    // With the whole-site box on at first, each name brings its www. and m. forms; the
+    // listed name's other forms are new.
+    program.user.ExpectMessage(text::ImportedMessage(source, 8, 0, 0),
                                QtUser::Press(QMessageBox::Ok));
     bool ran = false;
     test::Watchdog watchdog;
@@ -72,9 +74,12 @@ TEST(QtBlocklist, ImportThroughBrowseThenSave) {
         ASSERT_NE(import, nullptr);
         EXPECT_EQ(import->text(), QStringLiteral("&Import Blocklist..."));
         import->trigger();
-        EXPECT_EQ(program.ListRows(),
-                  (QStringList{"127.0.0.1 localhost", "0.0.0.0 ads.example", "0.0.0.0 one.example",
-                               "0.0.0.0 two.example"}));
+        EXPECT_EQ(
+            program.ListRows(),
+            (QStringList{"127.0.0.1 localhost", "0.0.0.0 ads.example", "0.0.0.0 one.example",
+                         "0.0.0.0 www.one.example", "0.0.0.0 m.one.example", "0.0.0.0 two.example",
+                         "0.0.0.0 www.two.example", "0.0.0.0 m.two.example",
+                         "0.0.0.0 www.ads.example", "0.0.0.0 m.ads.example"}));
         auto* save = ControlWidget<ShadedButtonWidget>(program.Form(), res::kSaveButton);
         ASSERT_NE(save, nullptr);
         EXPECT_TRUE(save->isEnabled());
@@ -87,7 +92,7 @@ TEST(QtBlocklist, ImportThroughBrowseThenSave) {
     EXPECT_TRUE(ran);
     EXPECT_TRUE(program.user.Done());
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
-    EXPECT_NE(box.Read(kHostsPath).find("0.0.0.0 one.example\n0.0.0.0 two.example\n"),
+    EXPECT_NE(box.Read(kHostsPath).find("0.0.0.0 one.example\n0.0.0.0 www.one.example\n"),
               std::string::npos);
 }
 

@@ -50,7 +50,7 @@ const std::vector<int> kAllDialogIds = {
     res::kAboutDialog,          res::kMainForm,       res::kPasswordDialog,
     res::kNewRestrictionDialog, res::kBornFromDialog, res::kSourceDialog,
     res::kNewPasswordDialog,    res::kOptionsDialog,  res::kDisclaimerDialog,
-    res::kInformationDialog,    res::kFindDialog,
+    res::kInformationDialog,    res::kFindDialog,     res::kImportBlocklistDialog,
 };
 
 std::vector<const DialogTemplate*> AllDialogs() {
@@ -95,6 +95,7 @@ const std::vector<DialogCase> kDialogCases = {
     {132, "Born From", 449, 237, kModal | ds::kClientEdge, {-1, -1, 1, 1020}},
     {139, "16 Bit Source", 381, 253, kModal, {1021, 1}},
     {149, "Find", 186, 50, kModal, {-1, 1034, 1, 2}},
+    {151, "Import Blocklist", 262, 66, kModal, {-1, 1040, 1041, 1, 2}},
 };
 
 TEST(DialogTemplates, FrameAndControlOrderOfEachDialog) {
@@ -214,6 +215,9 @@ const std::vector<ControlCase> kControlCases = {
     {149, 1, 1034, K::Edit, "", 45, 7, 134, 14, kLineEdit, 0},
     {149, 2, 1, K::PushButton, "OK", 38, 29, 50, 14, kDefButton, 0},
     {149, 3, 2, K::PushButton, "Cancel", 98, 29, 50, 14, cs::kTabStop, 0},
+    {151, 1, 1040, K::Edit, "", 7, 19, 190, 14, kLineEdit, 0},
+    {151, 2, 1041, K::PushButton, "&Browse...", 203, 19, 52, 14, cs::kTabStop, 0},
+    {151, 3, 1, K::PushButton, "OK", 74, 44, 50, 14, kDefButton, 0},
 };
 
 TEST(DialogTemplates, KeyControls) {
@@ -416,6 +420,9 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
     };
     const std::vector<Row> expected = {
         {"&Menu", "&Find...\tCtrl+F", 32776},
+        {"&Menu", "", 0},
+        {"&Menu", "&Import Blocklist...", 32779},
+        {"&Menu", "E&xport Restrictions...", 32780},
         {"&Menu", "", 0},
         {"&Menu", "&Reset Log File", 32772},
         {"&Menu", "Reset &Password", 32773},
