@@ -76,8 +76,9 @@ void CBlocklistCommands::OnImportBlocklist() {
 }
 
 void CBlocklistCommands::OnExportRestrictions() {
+    // The list shows the log: its lines are no restrictions.
     if (logView.ViewingLog()) {
-        ui.MessageBox(std::string(text::kImportWhileLogShown), std::string(text::kCaptionInfo),
+        ui.MessageBox(std::string(text::kExportWhileLogShown), std::string(text::kCaptionInfo),
                       kMbOk | kMbIconExclamation);
         return;
     }

@@ -277,6 +277,8 @@ inline constexpr std::string_view kImportFromWebNotAvailable =
     "Importing from the web is not available yet.";
 inline constexpr std::string_view kImportWhileLogShown =
     "The log is shown: close it before importing a blocklist.";
+inline constexpr std::string_view kExportWhileLogShown =
+    "The log is shown: close it before exporting the restrictions.";
 // The blocklist `source` could not be opened or read (the system's reason follows).
 inline std::string ImportOpenFailed(std::string_view source) {
     return detail::Join({"Unable to open the blocklist \"", source, "\"."});

@@ -305,12 +305,17 @@ TEST_F(Blocklists, ExportToAFolderThatIsNotThereIsSaidWithTheReason) {
     EXPECT_EQ(LogText().find("exported"), std::string::npos);
 }
 
-TEST_F(Blocklists, ImportWhileTheLogIsShownIsRefused) {
+// The list shows the log lines then: they are no restrictions to import into or export.
+TEST_F(Blocklists, ImportAndExportWhileTheLogIsShownAreRefused) {
     View().Click(res::kViewLogButton);
     Shown();
     View().OnCommand(res::kCmdImportBlocklist);
-    EXPECT_EQ(Shown(), (Lines{Message(std::string(text::kImportWhileLogShown), "Info",
-                                      kMbOk | kMbIconExclamation)}));
+    View().OnCommand(res::kCmdExportRestrictions);
+    EXPECT_EQ(
+        Shown(),
+        (Lines{
+            Message(std::string(text::kImportWhileLogShown), "Info", kMbOk | kMbIconExclamation),
+            Message(std::string(text::kExportWhileLogShown), "Info", kMbOk | kMbIconExclamation)}));
 }
 
 }  // namespace
