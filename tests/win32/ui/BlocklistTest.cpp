@@ -51,11 +51,12 @@ Lines ModelLines(Win32Program& program) {
 }
 
 TEST(Win32Blocklist, ImportTypedAndThroughBrowseThenSave) {
-    Sandbox box("127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n");
+    // Names of three labels: parts of a site, which the whole-site box (on at first) leaves alone.
+    Sandbox box("127.0.0.1 localhost\r\n0.0.0.0 t.ads.example\r\n");
     const std::string typed = box.Real("C:\\WINDOWS\\system32\\drivers\\etc\\typed.txt");
     const std::string picked = box.Real("C:\\WINDOWS\\system32\\drivers\\etc\\picked.txt");
-    test::WriteBytes(typed, "0.0.0.0 one.example\r\n||two.example^\r\nads.example\r\n");
-    test::WriteBytes(picked, "three.example\r\n");
+    test::WriteBytes(typed, "0.0.0.0 a.one.example\r\n||a.two.example^\r\nt.ads.example\r\n");
+    test::WriteBytes(picked, "a.three.example\r\n");
     Win32Program program(box.platform);
     FirstRun(program);
     program.user.ExpectDialog(res::kImportBlocklistDialog, [&](HWND d) {
@@ -78,11 +79,11 @@ TEST(Win32Blocklist, ImportTypedAndThroughBrowseThenSave) {
     program.Run([&] {
         scriptRan = true;
         SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdImportBlocklist, 0), 0);
-        EXPECT_EQ(ModelLines(program), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example",
-                                              "0.0.0.0 one.example", "0.0.0.0 two.example"}));
+        EXPECT_EQ(ModelLines(program), (Lines{"127.0.0.1 localhost", "0.0.0.0 t.ads.example",
+                                              "0.0.0.0 a.one.example", "0.0.0.0 a.two.example"}));
         EXPECT_TRUE(IsWindowEnabled(program.Control(res::kSaveButton)));
         SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdImportBlocklist, 0), 0);
-        EXPECT_EQ(ModelLines(program).back(), "0.0.0.0 three.example");
+        EXPECT_EQ(ModelLines(program).back(), "0.0.0.0 a.three.example");
         EXPECT_TRUE(program.user.Done());
         ClickButton(program.Form(), res::kSaveButton);
         PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
@@ -90,8 +91,8 @@ TEST(Win32Blocklist, ImportTypedAndThroughBrowseThenSave) {
     EXPECT_TRUE(scriptRan);
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     EXPECT_EQ(box.Read(qv::kHostsPath),
-              "127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n0.0.0.0 one.example\r\n"
-              "0.0.0.0 two.example\r\n0.0.0.0 three.example\r\n");
+              "127.0.0.1 localhost\r\n0.0.0.0 t.ads.example\r\n0.0.0.0 a.one.example\r\n"
+              "0.0.0.0 a.two.example\r\n0.0.0.0 a.three.example\r\n");
 }
 
 TEST(Win32Blocklist, ExportThroughTheSaveDialog) {
