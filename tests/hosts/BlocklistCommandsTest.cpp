@@ -257,6 +257,22 @@ TEST_F(Blocklists, TheLastTenSourcesAreKeptNewestFirst) {
     EXPECT_EQ(kept[9].source, sources[1]);
 }
 
+// The import is done; only the record of its source is missing, and the user is told.
+TEST_F(Blocklists, ASourceThatCannotBeRememberedIsSaid) {
+    const std::string source = WriteList("list.txt", "kept.example\n");
+    testPlatform.profile.failWrites = true;
+    Import(source);
+    EXPECT_EQ(
+        Shown(),
+        (Lines{"dialog 151",
+               Info("Imported 1 new restriction from " + source +
+                    ". 0 were already listed; 0 lines were not host names."),
+               Message(std::string(text::kSettingsNotStored), "Error", kMbOk | kMbIconStop)}));
+    EXPECT_EQ(ListLines().back(), "0.0.0.0 kept.example");
+    testPlatform.profile.failWrites = false;
+    EXPECT_EQ(Setting(kImportSourcesSection, "Source1"), "<none>");
+}
+
 TEST_F(Blocklists, ExportWritesTheListAsASaveWouldWithHiddenLines) {
     Stop();
     WriteHosts("127.0.0.1 localhost\n0.0.0.0 Hidden.example\n0.0.0.0 ads.example\n");
