@@ -11,8 +11,8 @@
 #include <string>
 
 #include "QtProgram.h"
-#include "framework/qt/ShadedButtonWidget.h"
 #include "domain/HostNameInput.h"
+#include "framework/qt/ShadedButtonWidget.h"
 #include "res/Resource.h"
 #include "texts/Texts.h"
 
