@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "domain/BlocklistReader.h"
@@ -45,11 +45,33 @@ public:
     std::vector<std::string>& NewLines() { return newLines; }
 
 private:
+    // The normal forms of the lines listed or made so far, in one block of memory, found
+    // through an open-addressing table of their hashes: no allocation per line.
+    class LineSet {
+    public:
+        void Reserve(size_t count);
+        // False when `line` is in the set already.
+        bool Insert(std::string_view line);
+
+    private:
+        struct Slot {
+            uint64_t hash = 0;  // 0: empty
+            uint32_t length = 0;
+            size_t offset = 0;
+        };
+        void Grow();
+
+        std::vector<Slot> slots;
+        size_t used = 0;
+        std::string bytes;
+    };
+
     void Remember(std::string_view line);
 
     bool wholeSite;
     std::string ownName;
-    std::unordered_set<std::string> listed;
+    LineSet listed;
+    std::string lowered;  // scratch for a name in lower case
     std::vector<std::string> newLines;
     ImportCounts counts;
 };

@@ -115,17 +115,16 @@ bool IsOwnComputerName(std::string_view name) {
 bool IsOwnComputerName(std::string_view name, std::string_view ownName) {
     static const char* const kLoopbackNames[] = {"localhost", "localhost.localdomain",
                                                  "ip6-localhost", "ip6-loopback"};
-    std::string lower = ToLowerAscii(std::string(name));
-    if (!lower.empty() && lower.back() == '.') {
-        lower.pop_back();  // the root's dot names the same host
+    if (!name.empty() && name.back() == '.') {
+        name.remove_suffix(1);  // the root's dot names the same host
     }
+    // Compared without copies: an import asks this for every name of a large list.
     for (const char* loopback : kLoopbackNames) {
-        if (lower == loopback) {
+        if (EqualsNoCase(name, loopback)) {
             return true;
         }
     }
-    std::string own = ToLowerAscii(std::string(ownName));
-    return !own.empty() && lower == own;
+    return !ownName.empty() && EqualsNoCase(name, ownName);
 }
 
 bool IsLoopbackAddress(std::string_view ip) {

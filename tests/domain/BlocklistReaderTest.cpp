@@ -226,6 +226,28 @@ TEST(BlocklistImport, WholeSitesAddTheOtherForms) {
     EXPECT_EQ(got.counts.alreadyListed, 1u);  // www.example.com came with example.com
 }
 
+// Many names, half of them listed already and each given twice: every one is found, however
+// often the set of lines grows on the way.
+TEST(BlocklistImport, ManyNamesAreEachFoundOnce) {
+    const size_t kNames = 50000;
+    Lines listed;
+    std::string source;
+    for (size_t i = 0; i < kNames; ++i) {
+        if (i % 2 == 0) {
+            listed.push_back("0.0.0.0 n" + std::to_string(i) + ".example");
+        }
+        source += "N" + std::to_string(i) + ".example\n";
+    }
+    Imported got = ImportText(source + source, listed, 4096);
+    ASSERT_EQ(got.lines.size(), kNames / 2);
+    for (size_t k = 0; k < got.lines.size(); ++k) {
+        ASSERT_EQ(got.lines[k], "0.0.0.0 n" + std::to_string(2 * k + 1) + ".example");
+    }
+    EXPECT_EQ(got.counts.added, kNames / 2);
+    EXPECT_EQ(got.counts.alreadyListed, kNames / 2 + kNames);
+    EXPECT_EQ(got.counts.notHostNames, 0u);
+}
+
 // The hosts file's hidden lines are listed too: importing them again adds nothing.
 TEST(BlocklistImport, HiddenLinesCountAsListed) {
     LineVector list = StoreOf({"0.0.0.0 shown.example"});
