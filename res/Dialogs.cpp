@@ -302,11 +302,30 @@ DialogTemplate CheckSiteDialog() {
         }};
 }
 
+// Import a blocklist: a file path or a web address, typed or picked with Browse.
+DialogTemplate ImportBlocklistDialog() {
+    return {res::kImportBlocklistDialog,
+            "Import Blocklist",
+            262,
+            66,
+            kModal,
+            kFont,
+            kPointSize,
+            {
+                {kNoId, K::Label, "File path or web address of the blocklist:", 7, 7, 190, 8},
+                {res::kImportSourceEdit, K::Edit, "", 7, 19, 190, 14, kLineEdit},
+                {res::kImportBrowseButton, K::PushButton, "&Browse...", 203, 19, 52, 14, kButton},
+                {res::kIdOk, K::PushButton, "OK", 74, 44, 50, 14, kDefaultButton},
+                {res::kIdCancel, K::PushButton, "Cancel", 138, 44, 50, 14, kButton},
+            }};
+}
+
 const std::vector<DialogTemplate>& AllDialogs() {
     static const std::vector<DialogTemplate> dialogs = {
-        AboutDialog(),      MainForm(),          PasswordDialog(),    NewRestrictionDialog(),
-        BornFromDialog(),   SourceDialog(),      NewPasswordDialog(), OptionsDialog(),
-        DisclaimerDialog(), InformationDialog(), FindDialog(),        CheckSiteDialog(),
+        AboutDialog(),           MainForm(),          PasswordDialog(),    NewRestrictionDialog(),
+        BornFromDialog(),        SourceDialog(),      NewPasswordDialog(), OptionsDialog(),
+        DisclaimerDialog(),      InformationDialog(), FindDialog(),        CheckSiteDialog(),
+        ImportBlocklistDialog(),
     };
     return dialogs;
 }

@@ -21,28 +21,32 @@ const MenuItem kSeparator{"", 0};
 }  // namespace
 
 const MenuTemplate& MainMenu() {
-    static const MenuTemplate menu = {res::kMainFrame,
-                                      {
-                                          {"&Menu",
-                                           {
-                                               {"&Find...\tCtrl+F", res::kCmdFind},
-                                               // UTF-8, as every table's text.
-                                               {"Chec&k a Site\u2026", res::kCmdCheckSite},
-                                               kSeparator,
-                                               {"&Reset Log File", res::kCmdResetLogFile},
-                                               {"Reset &Password", res::kCmdResetPassword},
-                                               {"&Options", res::kCmdOptions},
-                                               kSeparator,
-                                               {"&Born From", res::kCmdBornFrom},
-                                               kSeparator,
-                                               {"E&xit", res::kCmdAppExit},
-                                           }},
-                                          {"&Help",
-                                           {
-                                               {"&Information", res::kCmdInformation},
-                                               {"&About Quorvex...", res::kCmdAppAbout},
-                                           }},
-                                      }};
+    static const MenuTemplate menu = {
+        res::kMainFrame,
+        {
+            {"&Menu",
+             {
+                 {"&Find...\tCtrl+F", res::kCmdFind},
+                 // UTF-8, as every table's text.
+                 {"Chec&k a Site\u2026", res::kCmdCheckSite},
+                 kSeparator,
+                 {"&Import Blocklist\u2026", res::kCmdImportBlocklist},
+                 {"E&xport Restrictions\u2026", res::kCmdExportRestrictions},
+                 kSeparator,
+                 {"&Reset Log File", res::kCmdResetLogFile},
+                 {"Reset &Password", res::kCmdResetPassword},
+                 {"&Options", res::kCmdOptions},
+                 kSeparator,
+                 {"&Born From", res::kCmdBornFrom},
+                 kSeparator,
+                 {"E&xit", res::kCmdAppExit},
+             }},
+            {"&Help",
+             {
+                 {"&Information", res::kCmdInformation},
+                 {"&About Quorvex...", res::kCmdAppAbout},
+             }},
+        }};
     return menu;
 }
 

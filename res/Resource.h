@@ -16,6 +16,7 @@ inline constexpr int kDisclaimerDialog = 145;
 inline constexpr int kInformationDialog = 146;
 inline constexpr int kFindDialog = 149;
 inline constexpr int kCheckSiteDialog = 150;
+inline constexpr int kImportBlocklistDialog = 151;
 
 // Other resources.
 inline constexpr int kMainFrame = 128;  // menu, shortcut table, icon, document string
@@ -63,6 +64,8 @@ inline constexpr int kCheckSiteEdit = 1036;
 inline constexpr int kCheckButton = 1037;
 inline constexpr int kCheckAnswerLabel = 1038;
 inline constexpr int kCheckAddButton = 1039;
+inline constexpr int kImportSourceEdit = 1040;
+inline constexpr int kImportBrowseButton = 1041;
 
 // Commands.
 inline constexpr int kCmdBornFrom = 32771;
@@ -73,6 +76,8 @@ inline constexpr int kCmdInformation = 32775;
 inline constexpr int kCmdFind = 32776;
 inline constexpr int kCmdFindNext = 32777;
 inline constexpr int kCmdCheckSite = 32778;
+inline constexpr int kCmdImportBlocklist = 32779;
+inline constexpr int kCmdExportRestrictions = 32780;
 inline constexpr int kCmdFileNew = 57600;
 inline constexpr int kCmdFileOpen = 57601;
 inline constexpr int kCmdFileSave = 57603;

@@ -26,7 +26,9 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
                    platform.SystemNameCaches(), saveRecord),
       logView(toolkit, platform.Files(), Controls(), restrictionList, log, *this, passwords),
       finder(toolkit, Controls(), restrictionList, res::kRestrictionList),
-      siteCheck(toolkit, restrictionList, platform.Resolver(), restrictions, *this) {
+      siteCheck(toolkit, restrictionList, platform.Resolver(), restrictions, *this),
+      blocklists(toolkit, platform.Files(), platform.LocalClock(), settings, hostsFile,
+                 restrictions, log, passwords, *this) {
     // The restrictions are found by site name; the log view finds in its whole lines.
     restrictionList.SetSearchPart(SearchPart::SiteName);
 }
@@ -192,6 +194,12 @@ void CQuorvexView::OnCommand(int id) {
         case res::kCmdCheckSite:
             siteCheck.OnCheckSite();
             break;
+        case res::kCmdImportBlocklist:
+            blocklists.OnImportBlocklist();
+            break;
+        case res::kCmdExportRestrictions:
+            blocklists.OnExportRestrictions();
+            break;
         case res::kCmdAppAbout:
             if (applicationCommand) {
                 applicationCommand(id);
@@ -217,6 +225,8 @@ bool CQuorvexView::HasCommand(int id) const {
         case res::kCmdFind:
         case res::kCmdFindNext:
         case res::kCmdCheckSite:
+        case res::kCmdImportBlocklist:
+        case res::kCmdExportRestrictions:
         case res::kCmdAppAbout:
         case res::kCmdAppExit:
             return true;

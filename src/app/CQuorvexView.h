@@ -5,6 +5,7 @@
 
 #include "access/CPasswordGate.h"
 #include "framework/FormView.h"
+#include "hosts/CBlocklistCommands.h"
 #include "hosts/CHostsFile.h"
 #include "hosts/CListFind.h"
 #include "hosts/CRestrictionCommands.h"
@@ -63,6 +64,7 @@ public:
     CLogView logView;
     CListFind finder;  // lastFindText
     CSiteCheck siteCheck;
+    CBlocklistCommands blocklists;
 
 private:
     // This run unscrambled the settings file or the log (or found it plain): the teardown

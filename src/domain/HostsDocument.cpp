@@ -227,6 +227,17 @@ bool HostsDocument::ReadCurrentLines(std::vector<std::string>& lines) {
 }
 
 size_t HostsDocument::WriteList(const LineStore& lines, std::vector<std::string>* written) {
+    return SerialiseList(lines, [this, written](std::string_view line) {
+        swap.Write(line);
+        swap.Write("\n");
+        if (written != nullptr) {
+            written->emplace_back(line);
+        }
+    });
+}
+
+size_t HostsDocument::SerialiseList(
+    const LineStore& lines, const std::function<void(std::string_view line)>& writeLine) const {
     // A hidden line that was added again is in the list: it is written once, from there.
     // Lines compare in normal form, whatever blanks separate their fields. Equal normal forms
     // end in the same word, so only list lines ending in the last word of a hidden line are
@@ -243,11 +254,7 @@ size_t HostsDocument::WriteList(const LineStore& lines, std::vector<std::string>
     size_t count = lines.Count();
     for (size_t i = 0; i < lines.Count(); ++i) {
         std::string_view line = lines.Line(i);
-        swap.Write(line);
-        swap.Write("\n");
-        if (written != nullptr) {
-            written->emplace_back(line);
-        }
+        writeLine(line);
         if (!lastWords.empty() && lastWords.count(LastWord(line)) != 0) {
             std::string normal = FormatHostsLine(line);
             if (lowered.count(normal) != 0) {
@@ -257,12 +264,8 @@ size_t HostsDocument::WriteList(const LineStore& lines, std::vector<std::string>
     }
     for (const std::string& line : hiddenLines) {
         if (listed.count(FormatHostsLine(ToLowerAscii(line))) == 0) {
-            swap.Write(line);
-            swap.Write("\n");
+            writeLine(line);
             ++count;
-            if (written != nullptr) {
-                written->push_back(line);
-            }
         }
     }
     return count;

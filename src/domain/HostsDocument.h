@@ -97,6 +97,10 @@ public:
     // hold again, so hiding an entry never deletes it. The number of lines written; each
     // line written is added to `written` when given.
     size_t WriteList(const LineStore& lines, std::vector<std::string>* written = nullptr);
+    // The same lines, in the same order, each handed to `writeLine` without its line end:
+    // what a save writes, for a copy elsewhere. The number of lines.
+    size_t SerialiseList(const LineStore& lines,
+                         const std::function<void(std::string_view line)>& writeLine) const;
 
     // Puts the written swap file in place of the hosts file and opens both again. Failed,
     // with the hosts file untouched, when the swap file could not be written or replaced;

@@ -112,6 +112,19 @@ RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const 
     return others;
 }
 
+size_t RestrictionList::AppendLines(const std::vector<std::string>& newLines) {
+    size_t appended = 0;
+    for (const std::string& line : newLines) {
+        if (lines.Append(line)) {
+            ++appended;
+        }
+    }
+    if (appended != 0) {
+        pendingChange = true;
+    }
+    return appended;
+}
+
 void RestrictionList::Remove(size_t index) {
     lines.Delete(index);
     pendingChange = true;

@@ -34,6 +34,9 @@ public:
     // Puts back a line removed outside Quorvex, in lower case as the list holds every line,
     // at the end: a change that waits for a save.
     void Restore(std::string_view line);
+    // Appends lines known to be new (an import checked them), without looking for them in
+    // the list. The number appended: the store may refuse a line.
+    size_t AppendLines(const std::vector<std::string>& newLines);
     // Removes the line at `index` (less than the count).
     void Remove(size_t index);
 

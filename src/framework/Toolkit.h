@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/MessageBoxes.h"
@@ -36,6 +37,17 @@ public:
     virtual uintptr_t MainWindowHandle() const { return 0; }
     // Lets go of the main window's widgets before the view they show is destroyed.
     virtual void DestroyMainWindow() {}
+
+    // The platform's file dialogs, over the active window: the path of the file the user
+    // picked to read, or to write (a file that may not exist yet); nothing when cancelled.
+    virtual std::optional<std::string> AskOpenFileName(const std::string& caption) {
+        (void)caption;
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> AskSaveFileName(const std::string& caption) {
+        (void)caption;
+        return std::nullopt;
+    }
 };
 
 }  // namespace qv

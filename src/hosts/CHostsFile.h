@@ -58,6 +58,11 @@ public:
     size_t WriteList(const LineStore& lines, std::vector<std::string>* written = nullptr) {
         return document.WriteList(lines, written);
     }
+    // The lines a save writes, each handed to `writeLine` (without its line end).
+    size_t SerialiseList(const LineStore& lines,
+                         const std::function<void(std::string_view line)>& writeLine) const {
+        return document.SerialiseList(lines, writeLine);
+    }
     // Who the hosts file was and what it held at the last load or save.
     const FileIdentity& LoadedIdentity() const { return document.LoadedIdentity(); }
     uint64_t LoadedDigest() const { return document.LoadedDigest(); }

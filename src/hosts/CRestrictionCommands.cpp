@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "domain/HostNameInput.h"
 #include "domain/HostsLine.h"
 #include "domain/SiteForms.h"
-#include "hosts/HostNameInput.h"
 #include "hosts/InformationDialog.h"
 #include "hosts/NewRestrictionDialog.h"
 #include "platform/Text.h"
@@ -304,6 +304,17 @@ void CRestrictionCommands::OnRestrictionDblClk() {
         return;  // nothing new to write
     }
     StoreSetting(settings.WriteString(section.c_str(), settings::kDescKey, changed.c_str()));
+}
+
+void CRestrictionCommands::AppendImported(const std::vector<std::string>& lines) {
+    const bool firstChange = !restrictions.PendingChange();
+    // The list is told once about all the lines, not once per line.
+    list.BeginBatch();
+    restrictions.AppendLines(lines);
+    list.EndBatch();
+    if (firstChange && restrictions.PendingChange()) {
+        MarkChanged();
+    }
 }
 
 void CRestrictionCommands::StoreSetting(int written) {

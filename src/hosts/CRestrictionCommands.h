@@ -55,6 +55,10 @@ public:
     // The change is dropped unsaved: the list is about to be filled anew.
     void DropPendingChange() { restrictions.DropChange(); }
 
+    // Lines an import found new, appended in one go: a change that waits for a save.
+    void AppendImported(const std::vector<std::string>& lines);
+    const LineStore& Lines() const { return restrictions.Lines(); }
+
 private:
     // The first change after a load or a save: Save enabled, the status line says so.
     void MarkChanged();

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "domain/HostNameInput.h"
 #include "domain/LineStore.h"
 #include "domain/SiteCheck.h"
 #include "domain/SiteForms.h"
 #include "hosts/CheckSiteDialog.h"
-#include "hosts/HostNameInput.h"
 #include "hosts/ListModelLines.h"
 #include "platform/HostNames.h"
 #include "texts/Texts.h"

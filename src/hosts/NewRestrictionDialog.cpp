@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "hosts/HostNameInput.h"
+#include "domain/HostNameInput.h"
 #include "res/Resource.h"
 #include "texts/Texts.h"
 

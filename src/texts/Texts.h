@@ -376,6 +376,64 @@ inline constexpr std::string_view kRecordDamagedEntry =
     "The record of the last save is damaged; one is made from the host file as it is\n";
 inline constexpr std::string_view kRecordNotWrittenEntry =
     "Unable to write the record of the host file; the next start makes one from the file\n";
+// Import of a blocklist and export of the restrictions.
+// `count` with a comma every three digits: "152,604".
+inline std::string Grouped(size_t count) {
+    std::string digits = std::to_string(count);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
+    }
+    return out;
+}
+// What an import did: "Imported 152,604 new restrictions from SOURCE. 1,022 were already
+// listed; 37 lines were not host names.", each part in the singular for one.
+inline std::string ImportedMessage(std::string_view source, size_t added, size_t alreadyListed,
+                                   size_t notHostNames) {
+    return detail::Join(
+        {"Imported ", Grouped(added),
+         added == 1 ? " new restriction from " : " new restrictions from ", source, ". ",
+         Grouped(alreadyListed),
+         alreadyListed == 1 ? " was already listed; " : " were already listed; ",
+         Grouped(notHostNames),
+         notHostNames == 1 ? " line was not a host name." : " lines were not host names."});
+}
+inline constexpr std::string_view kImportFromWebNotAvailable =
+    "Importing from the web is not available yet.";
+inline constexpr std::string_view kImportWhileLogShown =
+    "The log is shown: close it before importing a blocklist.";
+inline constexpr std::string_view kExportWhileLogShown =
+    "The log is shown: close it before exporting the restrictions.";
+// The blocklist `source` could not be opened or read (the system's reason follows).
+inline std::string ImportOpenFailed(std::string_view source) {
+    return detail::Join({"Unable to open the blocklist \"", source, "\"."});
+}
+inline std::string ImportReadFailed(std::string_view source) {
+    return detail::Join({"Unable to read the blocklist \"", source, "\"."});
+}
+// The log entry of an import.
+inline std::string ImportedEntry(std::string_view source, size_t added, size_t alreadyListed,
+                                 size_t notHostNames) {
+    return detail::Join({"User imported ", Grouped(added), " restrictions from \"", source, "\" (",
+                         Grouped(alreadyListed), " already listed, ", Grouped(notHostNames),
+                         " not host names)\n"});
+}
+// Export.
+inline constexpr std::string_view kExportCaption = "Export Restrictions";
+inline constexpr std::string_view kImportBrowseCaption = "Import Blocklist";
+inline std::string ExportFailed(std::string_view path) {
+    return detail::Join({"Unable to export the restrictions to \"", path, "\"."});
+}
+inline std::string ExportedMessage(std::string_view path, size_t lines) {
+    return detail::Join(
+        {"Exported ", Grouped(lines), lines == 1 ? " line to " : " lines to ", path, "."});
+}
+inline std::string ExportedEntry(std::string_view path) {
+    return detail::Join({"User exported restrictions to \"", path, "\"\n"});
+}
 
 // The source viewer's message boxes.
 inline constexpr std::string_view kSourceNotGiven = "Must pass resource to load (SourceDialog)";

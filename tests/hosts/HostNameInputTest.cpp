@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/HostNameInput.h"
+#include "domain/HostNameInput.h"
 #include "platform/HostNames.h"
 #include "platform/Text.h"
 #include "support/FrontEndText.h"

@@ -1,7 +1,7 @@
 // Add, remove, save and the information flow, through the headless toolkit.
 #include "support/AppFixture.h"
 
-#include "hosts/HostNameInput.h"
+#include "domain/HostNameInput.h"
 #include "platform/HostNames.h"
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"

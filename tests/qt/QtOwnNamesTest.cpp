@@ -11,8 +11,8 @@
 #include <string>
 
 #include "QtProgram.h"
+#include "domain/HostNameInput.h"
 #include "framework/qt/ShadedButtonWidget.h"
-#include "hosts/HostNameInput.h"
 #include "res/Resource.h"
 #include "texts/Texts.h"
 

@@ -51,6 +51,7 @@ const std::vector<int> kAllDialogIds = {
     res::kNewRestrictionDialog, res::kBornFromDialog, res::kSourceDialog,
     res::kNewPasswordDialog,    res::kOptionsDialog,  res::kDisclaimerDialog,
     res::kInformationDialog,    res::kFindDialog,     res::kCheckSiteDialog,
+    res::kImportBlocklistDialog,
 };
 
 std::vector<const DialogTemplate*> AllDialogs() {
@@ -96,6 +97,7 @@ const std::vector<DialogCase> kDialogCases = {
     {139, "16 Bit Source", 381, 253, kModal, {1021, 1}},
     {149, "Find", 186, 50, kModal, {-1, 1034, 1, 2}},
     {150, "Check a Site", 250, 93, kModal, {-1, 1036, 1037, 1038, 1039, 2}},
+    {151, "Import Blocklist", 262, 66, kModal, {-1, 1040, 1041, 1, 2}},
 };
 
 TEST(DialogTemplates, FrameAndControlOrderOfEachDialog) {
@@ -223,6 +225,9 @@ const std::vector<ControlCase> kControlCases = {
      7, 27, 236, 40, cs::kSunken, 0},
     {150, 4, 1039, K::PushButton, "&Yes", 137, 72, 50, 14, cs::kTabStop | cs::kHidden, 0},
     {150, 5, 2, K::PushButton, "Close", 193, 72, 50, 14, cs::kTabStop, 0},
+    {151, 1, 1040, K::Edit, "", 7, 19, 190, 14, kLineEdit, 0},
+    {151, 2, 1041, K::PushButton, "&Browse...", 203, 19, 52, 14, cs::kTabStop, 0},
+    {151, 3, 1, K::PushButton, "OK", 74, 44, 50, 14, kDefButton, 0},
 };
 
 TEST(DialogTemplates, KeyControls) {
@@ -426,6 +431,9 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
     const std::vector<Row> expected = {
         {"&Menu", "&Find...\tCtrl+F", 32776},
         {"&Menu", "Chec&k a Site\u2026", 32778},
+        {"&Menu", "", 0},
+        {"&Menu", "&Import Blocklist\u2026", 32779},
+        {"&Menu", "E&xport Restrictions\u2026", 32780},
         {"&Menu", "", 0},
         {"&Menu", "&Reset Log File", 32772},
         {"&Menu", "Reset &Password", 32773},

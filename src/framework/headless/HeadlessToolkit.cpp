@@ -56,6 +56,25 @@ int HeadlessToolkit::MessageBox(const std::string& text, const std::string& capt
     return kIdOk;
 }
 
+std::optional<std::string> HeadlessToolkit::FileAnswer(const std::string& what) {
+    transcript.push_back(what);
+    if (fileAnswers.empty()) {
+        errors.push_back("unanswered " + what);
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> HeadlessToolkit::AskOpenFileName(const std::string& caption) {
+    return FileAnswer("open file: " + caption);
+}
+
+std::optional<std::string> HeadlessToolkit::AskSaveFileName(const std::string& caption) {
+    return FileAnswer("save file: " + caption);
+}
+
 int HeadlessToolkit::RunModal(Dialog& dialog) {
     int id = dialog.TemplateId();
     transcript.push_back("dialog " + std::to_string(id));

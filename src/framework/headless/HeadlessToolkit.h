@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     void ExpectFirst(int templateId, std::vector<Step> steps);
     // The answer to the next message box (kIdYes, kIdNo, kIdCancel, kIdOk).
     void Answer(int answer) { answers.push_back(answer); }
+    // What the user picks in the next file dialog (open or save); nothing: cancelled.
+    void AnswerFile(std::optional<std::string> path) { fileAnswers.push_back(std::move(path)); }
 
     // Steps.
     static Step Type(int id, std::string text);
@@ -46,6 +49,9 @@ public:
     void PostQuit(int exitCode) override;
     bool QuitRequested() const override { return quitPosted; }
     void CloseMainWindow() override;
+    // Recorded as "open file: caption" and "save file: caption"; an unanswered one is an error.
+    std::optional<std::string> AskOpenFileName(const std::string& caption) override;
+    std::optional<std::string> AskSaveFileName(const std::string& caption) override;
     // The user clicks the main window's close box: the view is asked first and may keep the
     // window open.
     void ClickMainCloseBox();
@@ -83,6 +89,9 @@ private:
     std::deque<Expected> expected;
     std::deque<int> answers;
     std::vector<Dialog*> openDialogs;
+    std::deque<std::optional<std::string>> fileAnswers;
+
+    std::optional<std::string> FileAnswer(const std::string& what);
 };
 
 std::string DescribeMessage(const std::string& text, const std::string& caption, unsigned style);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -188,6 +189,40 @@ uintptr_t QtToolkit::MainWindowHandle() const {
     // Any non-zero value marks a live window; some platforms give no native id.
     auto id = static_cast<uintptr_t>(mainWindow->winId());
     return id != 0 ? id : 1;
+}
+
+namespace {
+
+// The dialog in front, or the main window: the owner of a box or a file dialog.
+QWidget* FrontWindow(QWidget* mainWindow) {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr && mainWindow != nullptr && mainWindow->isVisible()) {
+        owner = mainWindow;
+    }
+    return owner;
+}
+
+}  // namespace
+
+std::optional<std::string> QtToolkit::AskFileName(const std::string& caption, bool save) {
+    QFileDialog dialog(FrontWindow(mainWindow.data()), ToQt(caption));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (onFileDialogShown) {
+        QTimer::singleShot(0, &dialog, [this, &dialog] { onFileDialogShown(&dialog); });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return FromQt(dialog.selectedFiles().constFirst());
+}
+
+std::optional<std::string> QtToolkit::AskOpenFileName(const std::string& caption) {
+    return AskFileName(caption, false);
+}
+
+std::optional<std::string> QtToolkit::AskSaveFileName(const std::string& caption) {
+    return AskFileName(caption, true);
 }
 
 int QtToolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {

@@ -35,6 +35,8 @@ public:
 
     QMainWindow* MainWindow() const;
     uintptr_t MainWindowHandle() const override;
+    std::optional<std::string> AskOpenFileName(const std::string& caption) override;
+    std::optional<std::string> AskSaveFileName(const std::string& caption) override;
     ControlWidgets* MainControls() const { return mainControls; }
     // Brings the main window, or the modal dialog in front of it, to the front, restoring
     // whichever of them is minimised.
@@ -43,10 +45,14 @@ public:
     // Test hooks: called when a dialog or message box has been shown and runs its loop.
     std::function<void(QDialog* dialog, int templateId)> onDialogShown;
     std::function<void(QWidget* box, const std::string& text)> onMessageBoxShown;
+    // Tests: called once a file dialog is shown (a QFileDialog), with it.
+    std::function<void(QWidget* dialog)> onFileDialogShown;
     // Called once the main window is shown (the single-instance guard starts listening).
     std::function<void()> onMainWindowShown;
 
 private:
+    std::optional<std::string> AskFileName(const std::string& caption, bool save);
+
     QPointer<QMainWindow> mainWindow;
     ControlWidgets* mainControls = nullptr;
     bool quitRequested = false;

@@ -1,5 +1,7 @@
 #include "framework/win32/Win32Toolkit.h"
 
+#include <commdlg.h>
+
 #include <vector>
 
 #include "framework/Dialog.h"
@@ -219,6 +221,37 @@ HWND Win32Toolkit::Owner() const {
         owner = frame;
     }
     return owner;
+}
+
+namespace {
+
+// The common file dialog over `owner`: the path picked, or nothing when cancelled.
+std::optional<std::string> AskFileName(HWND owner, const std::string& caption, bool save) {
+    std::vector<char> path(32768, '\0');  // room for a long path
+    OPENFILENAMEA request = {};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = "All files (*.*)\0*.*\0";
+    request.lpstrFile = path.data();
+    request.nMaxFile = static_cast<DWORD>(path.size());
+    request.lpstrTitle = caption.c_str();
+    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                    (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST);
+    BOOL picked = save ? GetSaveFileNameA(&request) : GetOpenFileNameA(&request);
+    if (!picked) {
+        return std::nullopt;
+    }
+    return std::string(path.data());
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Toolkit::AskOpenFileName(const std::string& caption) {
+    return AskFileName(Owner(), caption, false);
+}
+
+std::optional<std::string> Win32Toolkit::AskSaveFileName(const std::string& caption) {
+    return AskFileName(Owner(), caption, true);
 }
 
 int Win32Toolkit::MessageBox(const std::string& text, const std::string& caption, unsigned style) {

@@ -39,6 +39,8 @@ public:
     void CloseMainWindow() override;
     uintptr_t MainWindowHandle() const override;
     void DestroyMainWindow() override;
+    std::optional<std::string> AskOpenFileName(const std::string& caption) override;
+    std::optional<std::string> AskSaveFileName(const std::string& caption) override;
 
     HWND Frame() const { return frame; }
     HWND Form() const { return form; }

@@ -37,6 +37,7 @@ const std::map<int, const char*> kNames = {
     {qv::res::kNewPasswordDialog, "new-password"},
     {qv::res::kFindDialog, "find"},
     {qv::res::kCheckSiteDialog, "check-site"},
+    {qv::res::kImportBlocklistDialog, "import-blocklist"},
 };
 
 // Check a Site's answers, each shape once: the name checked and the picture's name.
@@ -132,6 +133,12 @@ int main(int argc, char** argv) {
     };
     std::map<int, int> shown;
     toolkit.onDialogShown = [&](QDialog* dialog, int id) {
+        if (id == qv::res::kImportBlocklistDialog) {
+            // A source as a user would type it.
+            if (auto* edit = dialog->findChild<QLineEdit*>()) {
+                edit->setText(QStringLiteral("/home/me/Downloads/hosts-blocklist.txt"));
+            }
+        }
         if (shown[id]++ == 0) {
             save(dialog, QString::fromLatin1(kNames.count(id) ? kNames.at(id) : "dialog"));
         }
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
     view.Click(qv::res::kCmdResetPassword);
     view.Click(qv::res::kCmdFind);
     view.Click(qv::res::kCmdCheckSite);
+    view.Click(qv::res::kCmdImportBlocklist);
     view.restrictionList.Select(-1);
     view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 

@@ -34,6 +34,7 @@ const std::map<int, const char*> kNames = {
     {qv::res::kNewPasswordDialog, "new-password"},
     {qv::res::kFindDialog, "find"},
     {qv::res::kCheckSiteDialog, "check-site"},
+    {qv::res::kImportBlocklistDialog, "import-blocklist"},
 };
 
 // Check a Site's answers, each shape once: the name checked and the picture's name.
@@ -209,6 +210,11 @@ int main(int argc, char** argv) {
     qv::win32::Win32Toolkit toolkit;
     std::map<int, int> shown;
     toolkit.onDialogShown = [&](HWND dialog, int id) {
+        if (id == qv::res::kImportBlocklistDialog) {
+            // A source as a user would type it.
+            SetDlgItemTextA(dialog, qv::res::kImportSourceEdit,
+                            "C:\\Users\\me\\Downloads\\hosts-blocklist.txt");
+        }
         if (shown[id]++ == 0) {
             Save(dialog, kNames.count(id) ? kNames.at(id) : "dialog");
             // Where a dialog opens: the whole screen, with the dialog over the main window.
@@ -252,6 +258,7 @@ int main(int argc, char** argv) {
         view.Click(qv::res::kCmdResetPassword);
         view.Click(qv::res::kCmdFind);
         view.Click(qv::res::kCmdCheckSite);
+        view.Click(qv::res::kCmdImportBlocklist);
         view.restrictionList.Select(-1);
         view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 

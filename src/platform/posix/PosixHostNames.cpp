@@ -20,6 +20,10 @@ std::optional<std::string> HostNameToAscii(const std::string& name) {
     return out;
 }
 
+std::optional<std::string> Utf8HostNameToAscii(const std::string& name) {
+    return HostNameToAscii(name);
+}
+
 std::string MachineHostName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) {

@@ -18,15 +18,17 @@ std::string MachineHostName() {
     return std::string(name, size);
 }
 
-std::optional<std::string> HostNameToAscii(const std::string& name) {
-    // The dialog text is in the ANSI code page; the conversion takes UTF-16.
-    int wideSize = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(),
+namespace {
+
+// `name` in code page `codePage`, converted through UTF-16.
+std::optional<std::string> ToAscii(const std::string& name, UINT codePage) {
+    int wideSize = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, name.data(),
                                        static_cast<int>(name.size()), nullptr, 0);
     if (wideSize <= 0) {
         return std::nullopt;
     }
     std::vector<wchar_t> wide(static_cast<size_t>(wideSize));
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
                         wide.data(), wideSize);
     int asciiSize = IdnToAscii(0, wide.data(), wideSize, nullptr, 0);
     if (asciiSize <= 0) {
@@ -45,6 +47,17 @@ std::optional<std::string> HostNameToAscii(const std::string& name) {
         out += static_cast<char>(c);
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> HostNameToAscii(const std::string& name) {
+    // The dialog text is in the ANSI code page.
+    return ToAscii(name, CP_ACP);
+}
+
+std::optional<std::string> Utf8HostNameToAscii(const std::string& name) {
+    return ToAscii(name, CP_UTF8);
 }
 
 bool IsIpAddress(const std::string& text) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "hosts/HostNameInput.h"
+#include "domain/HostNameInput.h"
 #include "res/Resource.h"
 #include "texts/Texts.h"
 

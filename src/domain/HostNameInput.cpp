@@ -1,4 +1,4 @@
-#include "hosts/HostNameInput.h"
+#include "domain/HostNameInput.h"
 
 #include "domain/HostsLine.h"
 #include "platform/HostNames.h"
@@ -72,10 +72,13 @@ bool IsValidHostName(std::string_view name) {
     return label != 0;
 }
 
-std::optional<std::string> CheckedHostName(std::string_view typed) {
+namespace {
+
+std::optional<std::string> Checked(std::string_view typed,
+                                   std::optional<std::string> (*toAscii)(const std::string&)) {
     std::string name = CutToHostName(typed);
     if (!IsAscii(name)) {
-        std::optional<std::string> ascii = HostNameToAscii(name);
+        std::optional<std::string> ascii = toAscii(name);
         if (!ascii) {
             return std::nullopt;
         }
@@ -87,6 +90,16 @@ std::optional<std::string> CheckedHostName(std::string_view typed) {
     return name;
 }
 
+}  // namespace
+
+std::optional<std::string> CheckedHostName(std::string_view typed) {
+    return Checked(typed, HostNameToAscii);
+}
+
+std::optional<std::string> CheckedUtf8HostName(std::string_view text) {
+    return Checked(text, Utf8HostNameToAscii);
+}
+
 std::optional<std::string> CheckedIpAddress(std::string_view typed) {
     std::string address(TrimBlanks(typed));
     if (!IsIpAddress(address)) {
@@ -96,19 +109,22 @@ std::optional<std::string> CheckedIpAddress(std::string_view typed) {
 }
 
 bool IsOwnComputerName(std::string_view name) {
+    return IsOwnComputerName(name, MachineHostName());
+}
+
+bool IsOwnComputerName(std::string_view name, std::string_view ownName) {
     static const char* const kLoopbackNames[] = {"localhost", "localhost.localdomain",
                                                  "ip6-localhost", "ip6-loopback"};
-    std::string lower = ToLowerAscii(std::string(name));
-    if (!lower.empty() && lower.back() == '.') {
-        lower.pop_back();  // the root's dot names the same host
+    if (!name.empty() && name.back() == '.') {
+        name.remove_suffix(1);  // the root's dot names the same host
     }
+    // Compared without copies: an import asks this for every name of a large list.
     for (const char* loopback : kLoopbackNames) {
-        if (lower == loopback) {
+        if (EqualsNoCase(name, loopback)) {
             return true;
         }
     }
-    std::string own = ToLowerAscii(MachineHostName());
-    return !own.empty() && lower == own;
+    return !ownName.empty() && EqualsNoCase(name, ownName);
 }
 
 bool IsLoopbackAddress(std::string_view ip) {

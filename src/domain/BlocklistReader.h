@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "domain/FileFailure.h"
+#include "platform/File.h"
+
+namespace qv {
+
+// What a blocklist reader finds in its source, line by line.
+class BlocklistSink {
+public:
+    virtual ~BlocklistSink() = default;
+    // A word the source gives as a host name to block, as written (not checked yet).
+    virtual void Name(std::string_view name) = 0;
+    // A line (or a word of a hosts line) that holds no host name: another adblock rule, a
+    // line too long to be one, binary data, a line of several words that is no hosts line.
+    virtual void NotAName() = 0;
+};
+
+// No line of a blocklist that names hosts is longer: a hosts line with a few names, or a
+// URL. A longer line is skipped as it streams past, never kept whole.
+inline constexpr size_t kLongestBlocklistLine = 8192;
+
+// Splits a blocklist into lines as it arrives, in pieces of any size, and tells the sink what
+// each line holds. The formats, mixed freely in one source:
+//   hosts lines       "0.0.0.0 name [name...] [# remark]"  (blanks and tabs; every name)
+//   one name a line   "name" (a URL is cut to its host later, as Add does)
+//   adblock lines     "||name^"  (any other adblock rule is no host name)
+//   comments          "# ...", "! ..." (and "[Adblock Plus 2.0]" headers), blank lines
+// Line ends LF or CR LF; a UTF-8 byte-order mark at the start is dropped.
+class BlocklistLineSplitter {
+public:
+    explicit BlocklistLineSplitter(BlocklistSink& sink) : sink(sink) {}
+
+    void Feed(std::string_view piece);
+    // The end of the source: a last line without a line end is a line too.
+    void Finish();
+    // Lines ended so far.
+    size_t Lines() const { return lines; }
+    // The bytes kept for the line being read.
+    size_t Held() const { return line.capacity(); }
+
+private:
+    void EndLine();
+
+    BlocklistSink& sink;
+    std::string line;
+    bool overlong = false;
+    bool firstLine = true;
+    size_t lines = 0;
+};
+
+// One line of a blocklist, without its line end: what it holds goes to the sink.
+void ReadBlocklistLine(std::string_view line, BlocklistSink& sink);
+
+// Reads `source` from where it is to its end, in pieces, through a splitter. Fails with the
+// system's reason on a read error (never taken for the end of the file); `path` names the
+// source in the failure.
+struct BlocklistReadResult {
+    bool read = true;
+    FileFailure failure;
+    size_t lines = 0;
+};
+BlocklistReadResult ReadBlocklist(File& source, const std::string& path, BlocklistSink& sink);
+
+}  // namespace qv

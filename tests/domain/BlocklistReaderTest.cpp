@@ -1,0 +1,338 @@
+// The blocklist readers: every format a blocklist comes in, mixed, in pieces of any size,
+// through the same checks as Add, into a list that may name some of its names already.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/BlocklistImport.h"
+#include "domain/BlocklistReader.h"
+#include "domain/LineStore.h"
+#include "platform/HostNames.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "support/TempRoot.h"
+
+namespace qv {
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+struct ReaderCase {
+    const char* name;
+    std::string source;
+    Lines listed;    // the list before the import
+    Lines expected;  // the new lines, in order
+    size_t alreadyListed;
+    size_t notHostNames;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReaderCase& c) {
+    return out << c.name;
+}
+
+LineVector StoreOf(const Lines& lines) {
+    LineVector store;
+    for (const std::string& line : lines) {
+        store.Append(line);
+    }
+    return store;
+}
+
+// The import of `source` handed over in pieces of `piece` bytes (0: whole).
+struct Imported {
+    Lines lines;
+    ImportCounts counts;
+};
+Imported ImportText(const std::string& source, const Lines& listed, size_t piece,
+                    bool wholeSite = false, const std::string& ownName = "quorvex-test-box") {
+    LineVector list = StoreOf(listed);
+    BlocklistImport import(list, {}, wholeSite, ownName);
+    BlocklistLineSplitter splitter(import);
+    if (piece == 0) {
+        splitter.Feed(source);
+    } else {
+        for (size_t at = 0; at < source.size(); at += piece) {
+            splitter.Feed(std::string_view(source).substr(at, piece));
+        }
+    }
+    splitter.Finish();
+    return {import.NewLines(), import.Counts()};
+}
+
+class BlocklistReaders : public ::testing::TestWithParam<ReaderCase> {};
+
+// Every piece size gives the same result: a CR, a BOM or a line end split between two pieces
+// reads as one.
+TEST_P(BlocklistReaders, ReadsEachFormatInPiecesOfAnySize) {
+    const ReaderCase& c = GetParam();
+    for (size_t piece : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{7}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        Imported got = ImportText(c.source, c.listed, piece);
+        EXPECT_EQ(got.lines, c.expected);
+        EXPECT_EQ(got.counts.added, c.expected.size());
+        EXPECT_EQ(got.counts.alreadyListed, c.alreadyListed);
+        EXPECT_EQ(got.counts.notHostNames, c.notHostNames);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, BlocklistReaders,
+    ::testing::Values(
+        ReaderCase{"Empty", "", {}, {}, 0, 0}, ReaderCase{"OnlyLineEnds", "\n\r\n\n", {}, {}, 0, 0},
+        ReaderCase{"HostsFormat",
+                   "0.0.0.0 ads.example\n127.0.0.1\tt.example\n",
+                   {},
+                   {"0.0.0.0 ads.example", "0.0.0.0 t.example"},
+                   0,
+                   0},
+        ReaderCase{"HostsLineWithSeveralNamesAndARemark",
+                   "0.0.0.0  a.example \t b.example c.example   # ad servers\n",
+                   {},
+                   {"0.0.0.0 a.example", "0.0.0.0 b.example", "0.0.0.0 c.example"},
+                   0,
+                   0},
+        ReaderCase{"IPv6HostsLine", "::  v6.example\n", {}, {"0.0.0.0 v6.example"}, 0, 0},
+        ReaderCase{"AddressWithoutNames", "0.0.0.0\n", {}, {}, 0, 1},
+        ReaderCase{"OneNamePerLine",
+                   "one.example\ntwo.example\n",
+                   {},
+                   {"0.0.0.0 one.example", "0.0.0.0 two.example"},
+                   0,
+                   0},
+        ReaderCase{"NameWithRemark", "one.example # tracker\n", {}, {"0.0.0.0 one.example"}, 0, 0},
+        ReaderCase{"UrlCutToItsHost",
+                   "https://user@Cdn.Example:8443/ads/x.js?a=1\n",
+                   {},
+                   {"0.0.0.0 cdn.example"},
+                   0,
+                   0},
+        ReaderCase{"AdblockNames",
+                   "[Adblock Plus 2.0]\n! Title: test\n||ads.example^\n||Track.Example^\n",
+                   {},
+                   {"0.0.0.0 ads.example", "0.0.0.0 track.example"},
+                   0,
+                   0},
+        ReaderCase{"OtherAdblockRulesSkipped",
+                   "||ads.example^$third-party\n@@||good.example^\n/banner/*\n"
+                   "example.com##.ad\nexample.com#@#.ad\n||a.example/path^\n|http://x.example|\n"
+                   "*.wild.example\n||only.example^\n",
+                   {},
+                   {"0.0.0.0 only.example"},
+                   0,
+                   8},
+        ReaderCase{"CommentsAndBlanks",
+                   "# hosts\n! adblock\n   \n\t# indented\n\nname.example\n",
+                   {},
+                   {"0.0.0.0 name.example"},
+                   0,
+                   0},
+        ReaderCase{"CrLfLineEnds",
+                   "0.0.0.0 a.example\r\nb.example\r\n||c.example^\r\n",
+                   {},
+                   {"0.0.0.0 a.example", "0.0.0.0 b.example", "0.0.0.0 c.example"},
+                   0,
+                   0},
+        ReaderCase{"ByteOrderMark",
+                   "\xEF\xBB\xBF"
+                   "first.example\nsecond.example",
+                   {},
+                   {"0.0.0.0 first.example", "0.0.0.0 second.example"},
+                   0,
+                   0},
+        ReaderCase{"ByteOrderMarkBeforeAComment",
+                   "\xEF\xBB\xBF# list\r\nname.example\r\n",
+                   {},
+                   {"0.0.0.0 name.example"},
+                   0,
+                   0},
+        ReaderCase{"UpperCase",
+                   "0.0.0.0 ADS.Example\nTRACK.EXAMPLE\n||Pix.Example^\n",
+                   {},
+                   {"0.0.0.0 ads.example", "0.0.0.0 track.example", "0.0.0.0 pix.example"},
+                   0,
+                   0},
+        ReaderCase{"InternationalNames",
+                   "b\xC3\xBC"
+                   "cher.example\n0.0.0.0 xn--bcher-kva.example\n",
+                   {},
+                   {"0.0.0.0 xn--bcher-kva.example"},
+                   1,
+                   0},
+        ReaderCase{"InvalidNames",
+                   "bad_label-.example..\nno spaces allowed\na..b.example\nunder_score.example\n" +
+                       std::string(64, 'a') + ".example\n0.0.0.0 ok.example bad!name\n",
+                   {},
+                   {"0.0.0.0 under_score.example", "0.0.0.0 ok.example"},
+                   0,
+                   5},
+        ReaderCase{"AddressesAreNoNames", "0.0.0.0 0.0.0.0\n10.0.0.1\n", {}, {}, 0, 2},
+        ReaderCase{"OwnComputerNamesRefused",
+                   "127.0.0.1 localhost\n::1 ip6-localhost ip6-loopback\nQuorvex-Test-Box\n"
+                   "localhost.localdomain.\nkept.example\n",
+                   {},
+                   {"0.0.0.0 kept.example"},
+                   0,
+                   5},
+        ReaderCase{"DuplicatesWithinTheSource",
+                   "dup.example\n0.0.0.0 DUP.example\n||dup.example^\nhttp://dup.example/x\n"
+                   "other.example\n",
+                   {},
+                   {"0.0.0.0 dup.example", "0.0.0.0 other.example"},
+                   3,
+                   0},
+        ReaderCase{
+            "DuplicatesAgainstTheList",
+            "listed.example\nnew.example\nspaced.example\n",
+            {"0.0.0.0 listed.example", "0.0.0.0   spaced.example  ", "127.0.0.1 new.example"},
+            {"0.0.0.0 new.example"},
+            2,
+            0},
+        ReaderCase{
+            "ListLinesInUpperCaseMatch", "mixed.example\n", {"0.0.0.0 MIXED.example"}, {}, 1, 0},
+        ReaderCase{"MixedFile",
+                   "\xEF\xBB\xBF# StevenBlack-style header\r\n127.0.0.1 localhost\r\n"
+                   "0.0.0.0 h1.example h2.example\r\n! adblock part\r\n||a1.example^\r\n"
+                   "||a2.example^$popup\r\nplain.example\r\n\r\nh1.example\r\nnot a name\r\n",
+                   {"0.0.0.0 plain.example"},
+                   {"0.0.0.0 h1.example", "0.0.0.0 h2.example", "0.0.0.0 a1.example"},
+                   2,
+                   3},
+        ReaderCase{"LastLineWithoutLineEnd",
+                   "a.example\nb.example",
+                   {},
+                   {"0.0.0.0 a.example", "0.0.0.0 b.example"},
+                   0,
+                   0},
+        ReaderCase{"BinaryBytesAreNoNames",
+                   "good.example\n\x00hidden.example\nbad.example\x00\x01\x02\n"
+                   "\x7F\x80\xFF\xFE\nafter.example\n"s,
+                   {},
+                   {"0.0.0.0 good.example", "0.0.0.0 after.example"},
+                   0,
+                   3}),
+    [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+// With whole sites each name brings the other forms of its site, each line once.
+TEST(BlocklistImport, WholeSitesAddTheOtherForms) {
+    Imported got = ImportText("example.com\nwww.example.com\nsub.example.org\n",
+                              {"0.0.0.0 m.example.com"}, 0, true);
+    EXPECT_EQ(got.lines,
+              (Lines{"0.0.0.0 example.com", "0.0.0.0 www.example.com", "0.0.0.0 sub.example.org"}));
+    EXPECT_EQ(got.counts.added, 3u);
+    EXPECT_EQ(got.counts.alreadyListed, 1u);  // www.example.com came with example.com
+}
+
+// Many names, half of them listed already and each given twice: every one is found, however
+// often the set of lines grows on the way.
+TEST(BlocklistImport, ManyNamesAreEachFoundOnce) {
+    const size_t kNames = 50000;
+    Lines listed;
+    std::string source;
+    for (size_t i = 0; i < kNames; ++i) {
+        if (i % 2 == 0) {
+            listed.push_back("0.0.0.0 n" + std::to_string(i) + ".example");
+        }
+        source += "N" + std::to_string(i) + ".example\n";
+    }
+    Imported got = ImportText(source + source, listed, 4096);
+    ASSERT_EQ(got.lines.size(), kNames / 2);
+    for (size_t k = 0; k < got.lines.size(); ++k) {
+        ASSERT_EQ(got.lines[k], "0.0.0.0 n" + std::to_string(2 * k + 1) + ".example");
+    }
+    EXPECT_EQ(got.counts.added, kNames / 2);
+    EXPECT_EQ(got.counts.alreadyListed, kNames / 2 + kNames);
+    EXPECT_EQ(got.counts.notHostNames, 0u);
+}
+
+// The hosts file's hidden lines are listed too: importing them again adds nothing.
+TEST(BlocklistImport, HiddenLinesCountAsListed) {
+    LineVector list = StoreOf({"0.0.0.0 shown.example"});
+    BlocklistImport import(list, {"0.0.0.0\thidden.example"}, false, "box");
+    BlocklistLineSplitter splitter(import);
+    splitter.Feed("hidden.example\nshown.example\nfresh.example\n");
+    splitter.Finish();
+    EXPECT_EQ(import.NewLines(), Lines{"0.0.0.0 fresh.example"});
+    EXPECT_EQ(import.Counts().alreadyListed, 2u);
+}
+
+// A line far longer than any host line streams past: the splitter never keeps more than the
+// longest line it could use, and the lines around it read as usual.
+TEST(BlocklistImport, AHundredMegabyteLineIsSkippedWithoutBeingKept) {
+    LineVector list;
+    BlocklistImport import(list, {}, false, "box");
+    BlocklistLineSplitter splitter(import);
+    splitter.Feed("before.example\n");
+    const std::string piece(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) {
+        splitter.Feed(piece);
+        ASSERT_EQ(import.Counts().notHostNames, 0u);  // not ended yet
+        ASSERT_LE(splitter.Held(), 2 * (kLongestBlocklistLine + 1));
+    }
+    splitter.Feed(".example\r\nafter.example\n");
+    splitter.Finish();
+    EXPECT_EQ(import.NewLines(), (Lines{"0.0.0.0 before.example", "0.0.0.0 after.example"}));
+    EXPECT_EQ(import.Counts().notHostNames, 1u);
+    EXPECT_EQ(splitter.Lines(), 3u);
+}
+
+// The longest line that can still be a hosts line is read; one byte more is skipped.
+TEST(BlocklistImport, TheLongestLineIsReadOneMoreIsNot) {
+    const std::string head = "0.0.0.0 edge.example";
+    const std::string fits = head + std::string(kLongestBlocklistLine - head.size(), ' ');
+    Imported got = ImportText(fits + "\r\n" + fits + "  \n", {}, 1000);
+    EXPECT_EQ(got.lines, Lines{"0.0.0.0 edge.example"});
+    EXPECT_EQ(got.counts.notHostNames, 1u);
+}
+
+class BlocklistFiles : public ::testing::Test {
+protected:
+    BlocklistFiles() : platform(CreatePlatform(PathMap::ForRoot(root.String()))) {}
+
+    std::string Path(const std::string& name) { return (root / name).string(); }
+
+    test::TempRoot root;
+    std::unique_ptr<Platform> platform;
+};
+
+TEST_F(BlocklistFiles, AFileIsReadWholeAndTheListIsNotTouched) {
+    test::WriteBytes(root / "list.txt", "0.0.0.0 a.example\r\n" + std::string(200000, 'z') +
+                                            "\r\n||b.example^\r\nlisted.example");
+    LineVector list = StoreOf({"0.0.0.0 listed.example"});
+    ImportResult result = ImportBlocklistFile(platform->Files(), Path("list.txt"), list, {}, false);
+    ASSERT_TRUE(result.read);
+    EXPECT_EQ(result.newLines, (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
+    EXPECT_EQ(result.counts.added, 2u);
+    EXPECT_EQ(result.counts.alreadyListed, 1u);
+    EXPECT_EQ(result.counts.notHostNames, 1u);
+    EXPECT_EQ(list.Count(), 1u);
+}
+
+TEST_F(BlocklistFiles, AnEmptyFileImportsNothing) {
+    test::WriteBytes(root / "empty.txt", "");
+    LineVector list;
+    ImportResult result =
+        ImportBlocklistFile(platform->Files(), Path("empty.txt"), list, {}, false);
+    ASSERT_TRUE(result.read);
+    EXPECT_TRUE(result.newLines.empty());
+    EXPECT_EQ(result.counts.added + result.counts.alreadyListed + result.counts.notHostNames, 0u);
+}
+
+TEST_F(BlocklistFiles, AMissingFileOrAFolderFailsWithTheOpen) {
+    std::filesystem::create_directory(root / "folder");
+    for (const std::string& name : {std::string("missing.txt"), std::string("folder")}) {
+        SCOPED_TRACE(name);
+        LineVector list;
+        ImportResult result = ImportBlocklistFile(platform->Files(), Path(name), list, {}, false);
+        EXPECT_FALSE(result.read);
+        EXPECT_EQ(result.failure.call, "open");
+        EXPECT_EQ(result.failure.path, Path(name));
+        EXPECT_NE(result.failure.reason.code, 0);
+    }
+}
+
+}  // namespace
+}  // namespace qv
