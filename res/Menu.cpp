@@ -31,7 +31,7 @@ const MenuTemplate& MainMenu() {
                  {"Chec&k a Site\u2026", res::kCmdCheckSite},
                  kSeparator,
                  {"&Import Blocklist\u2026", res::kCmdImportBlocklist},
-                 {"E&xport Restrictions\u2026", res::kCmdExportRestrictions},
+                 {"&Export Restrictions\u2026", res::kCmdExportRestrictions},
                  kSeparator,
                  {"&Reset Log File", res::kCmdResetLogFile},
                  {"Reset &Password", res::kCmdResetPassword},

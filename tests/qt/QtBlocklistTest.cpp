@@ -110,7 +110,7 @@ TEST(QtBlocklist, ExportWritesThePickedFile) {
         ran = true;
         QAction* exportAction = Command(program, res::kCmdExportRestrictions);
         ASSERT_NE(exportAction, nullptr);
-        EXPECT_EQ(exportAction->text(), QStringLiteral("E&xport Restrictions\u2026"));
+        EXPECT_EQ(exportAction->text(), QStringLiteral("&Export Restrictions\u2026"));
         exportAction->trigger();
         EXPECT_EQ(fileDialogs, 1);
         program.Window()->close();

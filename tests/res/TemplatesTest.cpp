@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,10 +49,10 @@ std::string Where(const DialogTemplate& d, size_t index) {
 
 // All dialog ids the program uses.
 const std::vector<int> kAllDialogIds = {
-    res::kAboutDialog,          res::kMainForm,       res::kPasswordDialog,
-    res::kNewRestrictionDialog, res::kBornFromDialog, res::kSourceDialog,
-    res::kNewPasswordDialog,    res::kOptionsDialog,  res::kDisclaimerDialog,
-    res::kInformationDialog,    res::kFindDialog,     res::kCheckSiteDialog,
+    res::kAboutDialog,           res::kMainForm,       res::kPasswordDialog,
+    res::kNewRestrictionDialog,  res::kBornFromDialog, res::kSourceDialog,
+    res::kNewPasswordDialog,     res::kOptionsDialog,  res::kDisclaimerDialog,
+    res::kInformationDialog,     res::kFindDialog,     res::kCheckSiteDialog,
     res::kImportBlocklistDialog,
 };
 
@@ -433,7 +435,7 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
         {"&Menu", "Chec&k a Site\u2026", 32778},
         {"&Menu", "", 0},
         {"&Menu", "&Import Blocklist\u2026", 32779},
-        {"&Menu", "E&xport Restrictions\u2026", 32780},
+        {"&Menu", "&Export Restrictions\u2026", 32780},
         {"&Menu", "", 0},
         {"&Menu", "&Reset Log File", 32772},
         {"&Menu", "Reset &Password", 32773},
@@ -458,6 +460,29 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
         EXPECT_EQ(actual[i].popup, expected[i].popup);
         EXPECT_EQ(actual[i].text, expected[i].text);
         EXPECT_EQ(actual[i].command, expected[i].command);
+    }
+}
+
+// The access keys of a popup's items are all different: with two alike, the key only moves
+// between them (Exit could no longer be chosen with Alt+M, X).
+TEST(MainMenu, AccessKeysDifferWithinAPopup) {
+    for (const MenuPopup& p : MainMenu().popups) {
+        SCOPED_TRACE(p.text);
+        std::map<char, std::string> taken;
+        for (const MenuItem& item : p.items) {
+            size_t amp = item.text.find('&');
+            while (amp != std::string::npos && amp + 1 < item.text.size() &&
+                   item.text[amp + 1] == '&') {
+                amp = item.text.find('&', amp + 2);
+            }
+            if (item.text.empty() || amp == std::string::npos || amp + 1 >= item.text.size()) {
+                continue;
+            }
+            const char key =
+                static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[amp + 1])));
+            auto [where, added] = taken.emplace(key, item.text);
+            EXPECT_TRUE(added) << item.text << " has the access key of " << where->second;
+        }
     }
 }
 
