@@ -114,19 +114,24 @@ FileScrambler::Result FileScrambler::UnscrambleSettings() {
     return Transform(settings::kScrambledPath, settings::kPlainPath);
 }
 
-FileScrambler::Result FileScrambler::UnscrambleLog() {
+FileScrambler::Result FileScrambler::UnscrambleUnlessPlain(const std::string& scrambled,
+                                                           const std::string& plain) {
     Result result;
-    switch (Find(logPath, &result.failure)) {
+    switch (Find(plain, &result.failure)) {
         case Presence::File:
         case Presence::Empty:
-            return result;  // the plain log wins: it is the newer whenever both exist
+            return result;  // the plain file wins: it is the newer whenever both exist
         case Presence::Unknown:
             result.outcome = Outcome::SourceUnreadable;
             return result;
         case Presence::None:
             break;
     }
-    return Transform(scrambledLogPath, logPath);
+    return Transform(scrambled, plain);
+}
+
+FileScrambler::Result FileScrambler::UnscrambleLog() {
+    return UnscrambleUnlessPlain(scrambledLogPath, logPath);
 }
 
 FileScrambler::Result FileScrambler::ScrambleLog() {
@@ -134,18 +139,7 @@ FileScrambler::Result FileScrambler::ScrambleLog() {
 }
 
 FileScrambler::Result FileScrambler::UnscrambleRecord() {
-    Result result;
-    switch (Find(kSaveRecordPath, &result.failure)) {
-        case Presence::File:
-        case Presence::Empty:
-            return result;  // the plain record wins: it is the newer whenever both exist
-        case Presence::Unknown:
-            result.outcome = Outcome::SourceUnreadable;
-            return result;
-        case Presence::None:
-            break;
-    }
-    return Transform(kScrambledSaveRecordPath, kSaveRecordPath);
+    return UnscrambleUnlessPlain(kScrambledSaveRecordPath, kSaveRecordPath);
 }
 
 FileScrambler::Result FileScrambler::ScrambleRecord() {

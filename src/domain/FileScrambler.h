@@ -59,6 +59,9 @@ public:
     // The content of `source`, scrambled (or unscrambled: the same step), in a new file at
     // `target`; then `source` is removed.
     Result Transform(const std::string& source, const std::string& target);
+    // Unscrambles `scrambled` into `plain` unless a plain file is there already (it is the
+    // newer whenever both exist).
+    Result UnscrambleUnlessPlain(const std::string& scrambled, const std::string& plain);
 
     // Scrambles (or unscrambles) bytes in memory, the way the files are.
     static void Scramble(std::string& bytes);

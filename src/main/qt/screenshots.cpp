@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/CQuorvexApp.h"
+#include "app/ScreenshotSamples.h"
 #include "domain/PasswordHash.h"
 #include "framework/qt/QtToolkit.h"
 #include "hosts/CHostsFile.h"
@@ -38,52 +39,6 @@ const std::map<int, const char*> kNames = {
     {qv::res::kFindDialog, "find"},
     {qv::res::kCheckSiteDialog, "check-site"},
     {qv::res::kImportBlocklistDialog, "import-blocklist"},
-};
-
-// Check a Site's answers, each shape once: the name checked and the picture's name.
-const std::pair<const char*, const char*> kChecks[] = {
-    {"https://www.popups.example/news?page=2", "check-site-restricted"},
-    {"cdn.tracker.example.net", "check-site-not-restricted"},
-    {"nothing-here.example", "check-site-no-such-name"},
-    {"slow.example", "check-site-no-answer"},
-};
-
-// What the name service says in the pictures, whatever the machine's says.
-class SampleResolver : public qv::NameResolver {
-public:
-    qv::NameLookup Resolve(const std::string& name) override {
-        qv::NameLookup lookup;
-        if (name == "www.popups.example") {
-            lookup.outcome = qv::NameLookup::Outcome::Found;
-            lookup.addresses = {"0.0.0.0"};
-        } else if (name == "cdn.tracker.example.net") {
-            lookup.outcome = qv::NameLookup::Outcome::Found;
-            lookup.addresses = {"93.184.215.14", "2606:2800:21f:cb07:6820:80da:af6b:8b2c"};
-        } else if (name == "slow.example") {
-            lookup.outcome = qv::NameLookup::Outcome::Failed;
-        } else {
-            lookup.outcome = qv::NameLookup::Outcome::NoSuchName;
-        }
-        return lookup;
-    }
-};
-
-// The real platform of a sandbox, with the sample name service.
-class SamplePlatform : public qv::Platform {
-public:
-    explicit SamplePlatform(qv::Platform& real) : real(real) {}
-    qv::FileSystem& Files() override { return real.Files(); }
-    qv::ProfileFunctions& Profile() override { return real.Profile(); }
-    qv::Clock& LocalClock() override { return real.LocalClock(); }
-    qv::PasswordHashing& Passwords() override { return real.Passwords(); }
-    qv::Shell& DesktopShell() override { return real.DesktopShell(); }
-    qv::NameCaches& SystemNameCaches() override { return real.SystemNameCaches(); }
-    std::shared_ptr<qv::NameResolver> Resolver() override { return resolver; }
-    const qv::PathMap& Paths() const override { return real.Paths(); }
-
-private:
-    qv::Platform& real;
-    std::shared_ptr<qv::NameResolver> resolver = std::make_shared<SampleResolver>();
 };
 
 // Longer than the information dialog's box: it wraps, and scrolls for the rest.
@@ -145,7 +100,7 @@ int main(int argc, char** argv) {
         if (id == qv::res::kCheckSiteDialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("control1036"));
             auto* check = dialog->findChild<QPushButton*>(QStringLiteral("control1037"));
-            for (const auto& [name, picture] : kChecks) {
+            for (const auto& [name, picture] : qv::samples::kChecks) {
                 if (edit != nullptr && check != nullptr) {
                     // As typed; the click returns with the answer shown.
                     edit->setText(QString::fromLatin1(name));
@@ -168,7 +123,7 @@ int main(int argc, char** argv) {
 
     bool registry = false;
     qv::InProcessInstanceGuard guard(registry);
-    SamplePlatform sample(*platform);
+    qv::samples::SamplePlatform sample(*platform);
     qv::CQuorvexApp app(toolkit, sample, guard);
     if (!app.InitInstance()) {
         return 1;

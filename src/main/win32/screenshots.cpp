@@ -15,6 +15,7 @@
 
 #include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
+#include "app/ScreenshotSamples.h"
 #include "hosts/CHostsFile.h"
 #include "platform/Platform.h"
 #include "res/Resource.h"
@@ -35,52 +36,6 @@ const std::map<int, const char*> kNames = {
     {qv::res::kFindDialog, "find"},
     {qv::res::kCheckSiteDialog, "check-site"},
     {qv::res::kImportBlocklistDialog, "import-blocklist"},
-};
-
-// Check a Site's answers, each shape once: the name checked and the picture's name.
-const std::pair<const char*, const char*> kChecks[] = {
-    {"https://www.popups.example/news?page=2", "check-site-restricted"},
-    {"cdn.tracker.example.net", "check-site-not-restricted"},
-    {"nothing-here.example", "check-site-no-such-name"},
-    {"slow.example", "check-site-no-answer"},
-};
-
-// What the name service says in the pictures, whatever the machine's says.
-class SampleResolver : public qv::NameResolver {
-public:
-    qv::NameLookup Resolve(const std::string& name) override {
-        qv::NameLookup lookup;
-        if (name == "www.popups.example") {
-            lookup.outcome = qv::NameLookup::Outcome::Found;
-            lookup.addresses = {"0.0.0.0"};
-        } else if (name == "cdn.tracker.example.net") {
-            lookup.outcome = qv::NameLookup::Outcome::Found;
-            lookup.addresses = {"93.184.215.14", "2606:2800:21f:cb07:6820:80da:af6b:8b2c"};
-        } else if (name == "slow.example") {
-            lookup.outcome = qv::NameLookup::Outcome::Failed;
-        } else {
-            lookup.outcome = qv::NameLookup::Outcome::NoSuchName;
-        }
-        return lookup;
-    }
-};
-
-// The real platform of a sandbox, with the sample name service.
-class SamplePlatform : public qv::Platform {
-public:
-    explicit SamplePlatform(qv::Platform& real) : real(real) {}
-    qv::FileSystem& Files() override { return real.Files(); }
-    qv::ProfileFunctions& Profile() override { return real.Profile(); }
-    qv::Clock& LocalClock() override { return real.LocalClock(); }
-    qv::PasswordHashing& Passwords() override { return real.Passwords(); }
-    qv::Shell& DesktopShell() override { return real.DesktopShell(); }
-    qv::NameCaches& SystemNameCaches() override { return real.SystemNameCaches(); }
-    std::shared_ptr<qv::NameResolver> Resolver() override { return resolver; }
-    const qv::PathMap& Paths() const override { return real.Paths(); }
-
-private:
-    qv::Platform& real;
-    std::shared_ptr<qv::NameResolver> resolver = std::make_shared<SampleResolver>();
 };
 
 std::filesystem::path outDir;
@@ -223,7 +178,7 @@ int main(int argc, char** argv) {
             }
         }
         if (id == qv::res::kCheckSiteDialog) {
-            for (const auto& [name, picture] : kChecks) {
+            for (const auto& [name, picture] : qv::samples::kChecks) {
                 SetDlgItemTextA(dialog, qv::res::kCheckSiteEdit, name);
                 // Returns with the answer shown.
                 SendMessageA(GetDlgItem(dialog, qv::res::kCheckButton), BM_CLICK, 0, 0);
@@ -237,7 +192,7 @@ int main(int argc, char** argv) {
     bool registry = false;
     qv::InProcessInstanceGuard guard(registry);
     {
-        SamplePlatform sample(*platform);
+        qv::samples::SamplePlatform sample(*platform);
         qv::CQuorvexApp app(toolkit, sample, guard);
         if (!app.InitInstance()) {
             return 1;
