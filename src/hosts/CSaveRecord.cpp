@@ -34,13 +34,17 @@ void CSaveRecord::Remember(SaveRecord record, bool store) {
     haveLast = true;
 }
 
-void CSaveRecord::TakeAsItIs(std::vector<std::string> lines) {
+SaveRecord CSaveRecord::AsLoaded(std::vector<std::string> lines) {
     SaveRecord record;
     record.identity = hosts.LoadedIdentity();
     record.digest = hosts.LoadedDigest();
     record.time = clock.Now();
     record.lines = WithoutBlanks(std::move(lines));
-    Remember(std::move(record), true);
+    return record;
+}
+
+void CSaveRecord::TakeAsItIs(std::vector<std::string> lines) {
+    Remember(AsLoaded(std::move(lines)), true);
 }
 
 std::vector<std::string> CSaveRecord::CheckAfterLoad(const ListModel& list, bool recordUnreadable) {
@@ -103,12 +107,7 @@ std::vector<std::string> CSaveRecord::CheckAfterLoad(const ListModel& list, bool
     }
     // The record on disk stays as it was until the restored lines are saved: a run that ends
     // without saving them is asked again at the next start.
-    SaveRecord loaded;
-    loaded.identity = hosts.LoadedIdentity();
-    loaded.digest = hosts.LoadedDigest();
-    loaded.time = clock.Now();
-    loaded.lines = WithoutBlanks(std::move(lines));
-    Remember(std::move(loaded), false);
+    Remember(AsLoaded(std::move(lines)), false);
     return std::move(changes.removed);
 }
 
@@ -139,12 +138,7 @@ bool CSaveRecord::ConfirmSaveOverChange() {
 }
 
 void CSaveRecord::Saved(std::vector<std::string> written) {
-    SaveRecord record;
-    record.identity = hosts.LoadedIdentity();
-    record.digest = hosts.LoadedDigest();
-    record.time = clock.Now();
-    record.lines = WithoutBlanks(std::move(written));
-    Remember(std::move(record), true);
+    TakeAsItIs(std::move(written));
 }
 
 }  // namespace qv

@@ -39,6 +39,8 @@ public:
     void Saved(std::vector<std::string> written);
 
 private:
+    // The hosts file as last loaded or saved, holding `lines`, at this time.
+    SaveRecord AsLoaded(std::vector<std::string> lines);
     // The file as it is now, made the record on disk and the one this run compares with.
     void TakeAsItIs(std::vector<std::string> lines);
     // Keeps `record` as the file as last left; writes it to disk when `store` is set.
