@@ -159,7 +159,7 @@ Results RunProgram(const fs::path& root, size_t lines) {
     // The start-up check against the record of the last save: the record is made from the
     // file, then a few lines are removed and added outside, and the check after each load
     // finds them and asks (answered No).
-    const fs::path recordFile = platform->Files().MapPath(qv::kSaveRecordPath);
+    const fs::path recordFile = platform->Files().MapPath(qv::kScrambledSaveRecordPath);
     fs::remove(recordFile);
     {
         WriteFile(hosts, normal);
@@ -168,7 +168,7 @@ Results RunProgram(const fs::path& root, size_t lines) {
         view.settings.SetPath(qv::settings::kPlainPath);
         view.hostsFile.OpenFiles();
         view.hostsFile.LoadHostsFile();
-        view.saveRecord.CheckAfterLoad(view.restrictionList);
+        view.saveRecord.CheckAfterLoad(view.restrictions.Lines());
     }
     std::string recordBytes;
     {
@@ -198,7 +198,8 @@ Results RunProgram(const fs::path& root, size_t lines) {
             ui.Answer(qv::kIdNo);
             const size_t shown = ui.transcript.size();
             auto start = std::chrono::steady_clock::now();
-            view.restrictions.RestoreLines(view.saveRecord.CheckAfterLoad(view.restrictionList));
+            view.restrictions.RestoreLines(
+                view.saveRecord.CheckAfterLoad(view.restrictions.Lines()));
             times.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             if (ui.transcript.size() != shown + 1 ||

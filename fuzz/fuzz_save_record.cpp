@@ -2,7 +2,8 @@
 // file. A record is read only when it is exactly what the writer makes of what was read (so
 // nothing damaged passes for whole), and the file reader says the same as the bytes' reader.
 // Then the input's lines, taken as the lines of a record, must come back exactly through the
-// writer and the reader.
+// writer and the reader. (The input is written where a plain record left by an older version
+// is found: the reader reads it without unscrambling.)
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,8 +19,8 @@ namespace {
 
 bool SameRecord(const SaveRecord& a, const SaveRecord& b) {
     return a.identity == b.identity && a.digest == b.digest && a.time.year == b.time.year &&
-           a.time.month == b.time.month && a.time.day == b.time.day &&
-           a.time.hour == b.time.hour && a.time.minute == b.time.minute && a.lines == b.lines;
+           a.time.month == b.time.month && a.time.day == b.time.day && a.time.hour == b.time.hour &&
+           a.time.minute == b.time.minute && a.lines == b.lines;
 }
 
 void CheckReader(std::string_view input) {
@@ -35,8 +36,22 @@ void CheckReader(std::string_view input) {
     FUZZ_CHECK((fromFile.outcome == SaveRecordFile::Reading::Read) == read.has_value(),
                "the file reader and the bytes' reader disagree on " + Quote(input));
     if (read) {
-        FUZZ_CHECK(SameRecord(fromFile.record, *read),
+        SaveRecord copy;
+        static_cast<SaveRecordHeader&>(copy) = fromFile.record.header;
+        for (std::string_view line : fromFile.record.lines.Views()) {
+            copy.lines.emplace_back(line);
+        }
+        FUZZ_CHECK(SameRecord(copy, *read),
                    "the file reader read another record from " + Quote(input));
+        // A start that reads the header alone reads the same header.
+        SaveRecordFile::HeaderResult head = file.ReadHeader();
+        FUZZ_CHECK(head.outcome == SaveRecordFile::Reading::Read,
+                   "the header of a whole record was refused: " + Quote(input));
+        SaveRecord headerOnly;
+        static_cast<SaveRecordHeader&>(headerOnly) = head.header;
+        headerOnly.lines = read->lines;
+        FUZZ_CHECK(SameRecord(headerOnly, *read),
+                   "the header read alone differs from the record's: " + Quote(input));
     }
 }
 

@@ -40,9 +40,6 @@ CQuorvexView::~CQuorvexView() {
         log.Close();
         scrambler.EncryptLogFile();
     }
-    if (recordInUse) {
-        scrambler.EncryptRecordFile();
-    }
     if (settingsInUse) {
         scrambler.EncryptIniFile();
     }
@@ -141,12 +138,12 @@ bool CQuorvexView::OnInitialUpdate() {
     if (!refused && !UI().QuitRequested()) {
         // The record of the file as Quorvex last left it: what changed outside Quorvex since
         // is found once the file is loaded.
-        recordInUse = true;
         const bool recordUnreadable =
-            scrambler.DecryptRecordFile() == CFileScrambler::Result::Failed;
+            scrambler.ScrambleLeftoverRecord() == CFileScrambler::Result::Failed;
         hostsFile.OpenFiles();
         hostsFile.LoadHostsFile();
-        restrictions.RestoreLines(saveRecord.CheckAfterLoad(restrictionList, recordUnreadable));
+        restrictions.RestoreLines(
+            saveRecord.CheckAfterLoad(restrictions.Lines(), recordUnreadable));
     }
     return true;
 }

@@ -71,7 +71,6 @@ private:
     // scrambles it again.
     bool settingsInUse = false;
     bool logInUse = false;
-    bool recordInUse = false;
 
     // Binds the form's custom controls to their models.
     void DoDataExchange();
@@ -87,7 +86,7 @@ private:
     void ShowAgain() override {
         hostsFile.OpenFiles();
         hostsFile.LoadHostsFile();
-        restrictions.RestoreLines(saveRecord.CheckAfterLoad(restrictionList));
+        restrictions.RestoreLines(saveRecord.CheckAfterLoad(restrictions.Lines()));
     }
 };
 

@@ -138,10 +138,6 @@ FileScrambler::Result FileScrambler::ScrambleLog() {
     return Transform(logPath, scrambledLogPath);
 }
 
-FileScrambler::Result FileScrambler::UnscrambleRecord() {
-    return UnscrambleUnlessPlain(kScrambledSaveRecordPath, kSaveRecordPath);
-}
-
 FileScrambler::Result FileScrambler::ScrambleRecord() {
     return Transform(kSaveRecordPath, kScrambledSaveRecordPath);
 }

@@ -48,9 +48,9 @@ public:
     // The log at start: the plain log wins (Done at once when it is there).
     Result UnscrambleLog();
     Result ScrambleLog();
-    // The record of the last save (SaveRecord) at start and at the end, as the log: the plain
-    // one wins.
-    Result UnscrambleRecord();
+    // The record of the last save (SaveRecord) is kept scrambled and read in memory; a plain
+    // one (left by an older version, which unscrambled it while it ran) is the newer and is
+    // scrambled in its place. SourceMissing when there is none.
     Result ScrambleRecord();
     // IncompleteKept, both files left as they are, when the plain settings lack what every
     // installed program's settings hold and the scrambled ones have it.

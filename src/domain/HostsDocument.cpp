@@ -226,13 +226,10 @@ bool HostsDocument::ReadCurrentLines(std::vector<std::string>& lines) {
     return !from->ReadFailed();
 }
 
-size_t HostsDocument::WriteList(const LineStore& lines, std::vector<std::string>* written) {
-    return SerialiseList(lines, [this, written](std::string_view line) {
+size_t HostsDocument::WriteList(const LineStore& lines) {
+    return SerialiseList(lines, [this](std::string_view line) {
         swap.Write(line);
         swap.Write("\n");
-        if (written != nullptr) {
-            written->emplace_back(line);
-        }
     });
 }
 

@@ -94,9 +94,8 @@ public:
     bool ReadCurrentLines(std::vector<std::string>& lines);
 
     // Writes the list's lines into the swap file, then the hidden lines the list does not
-    // hold again, so hiding an entry never deletes it. The number of lines written; each
-    // line written is added to `written` when given.
-    size_t WriteList(const LineStore& lines, std::vector<std::string>* written = nullptr);
+    // hold again, so hiding an entry never deletes it. The number of lines written.
+    size_t WriteList(const LineStore& lines);
     // The same lines, in the same order, each handed to `writeLine` without its line end:
     // what a save writes, for a copy elsewhere. The number of lines.
     size_t SerialiseList(const LineStore& lines,

@@ -21,6 +21,8 @@ struct OutsideChanges {
 
 // `recorded`: the record's lines; `now`: every line of the file, hidden ones included. The
 // lines are hashed, sorted and merged, so a file of a million lines takes no seconds.
+OutsideChanges FindOutsideChanges(const std::vector<std::string_view>& recorded,
+                                  const std::vector<std::string_view>& now);
 OutsideChanges FindOutsideChanges(const std::vector<std::string>& recorded,
                                   const std::vector<std::string_view>& now);
 

@@ -1,8 +1,11 @@
 #include "domain/SaveRecord.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
+#include "domain/FileScrambler.h"
 #include "platform/ContentDigest.h"
 #include "platform/NewFile.h"
 
@@ -10,6 +13,8 @@ namespace qv {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+// How much the writer gathers before handing it on.
+constexpr size_t kPiece = size_t{1} << 16;
 
 std::string Hex(uint64_t value) {
     std::string out(16, '0');
@@ -27,6 +32,14 @@ uint64_t DigestOf(std::string_view bytes) {
 }
 
 void AppendEscaped(std::string& out, std::string_view line) {
+    bool plain = true;
+    for (char c : line) {
+        plain &= c != '\\' && c != '\n' && c != '\r';
+    }
+    if (plain) {
+        out += line;
+        return;
+    }
     for (char c : line) {
         switch (c) {
             case '\\':
@@ -126,44 +139,64 @@ std::optional<uint64_t> HexNumber(std::string_view text) {
     return value;
 }
 
-bool Unescape(std::string_view escaped, std::string& line) {
-    line.clear();
-    line.reserve(escaped.size());
-    for (size_t i = 0; i < escaped.size(); ++i) {
-        char c = escaped[i];
-        if (c == '\r') {
-            return false;  // written escaped: a bare CR is damage
-        }
-        if (c != '\\') {
-            line += c;
-            continue;
-        }
-        if (++i == escaped.size()) {
-            return false;
-        }
-        switch (escaped[i]) {
-            case '\\':
-                line += '\\';
-                break;
-            case 'n':
-                line += '\n';
-                break;
-            case 'r':
-                line += '\r';
-                break;
-            default:
-                return false;
-        }
-    }
-    return true;
-}
-
 bool ValidTime(const LocalTime& t) {
     return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
            t.day <= 31 && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59;
 }
 
 }  // namespace
+
+std::vector<std::string_view> RecordedLines::Views() const {
+    std::vector<std::string_view> views;
+    views.reserve(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+        views.push_back((*this)[i]);
+    }
+    return views;
+}
+
+SaveRecordWriter::SaveRecordWriter(Sink sink, const SaveRecordHeader& header, size_t count)
+    : sink(std::move(sink)), expected(count) {
+    pending.reserve(kPiece + 4096);
+    pending += kSaveRecordVersionLine;
+    pending += '\n';
+    const LocalTime& t = header.time;
+    pending += "time " + std::to_string(t.year) + " " + std::to_string(t.month) + " " +
+               std::to_string(t.day) + " " + std::to_string(t.hour) + " " +
+               std::to_string(t.minute) + "\n";
+    const FileIdentity& id = header.identity;
+    pending += "identity " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " +
+               std::to_string(id.size) + " " + std::to_string(id.modifiedSeconds) + " " +
+               std::to_string(id.modifiedNanoseconds) + " " + (id.regular ? "1" : "0") + "\n";
+    pending += "digest " + Hex(header.digest) + "\n";
+    pending += "lines " + std::to_string(count) + "\n";
+}
+
+void SaveRecordWriter::Flush() {
+    digest.Add(pending.data(), pending.size());
+    if (!failed && !sink(pending)) {
+        failed = true;
+    }
+    pending.clear();
+}
+
+void SaveRecordWriter::Line(std::string_view line) {
+    ++written;
+    AppendEscaped(pending, line);
+    pending += '\n';
+    if (pending.size() >= kPiece) {
+        Flush();
+    }
+}
+
+bool SaveRecordWriter::Finish() {
+    Flush();
+    const std::string end = "end " + Hex(digest.Value()) + "\n";
+    if (!failed && !sink(end)) {
+        failed = true;
+    }
+    return !failed && written == expected;
+}
 
 std::string FormatSaveRecord(const SaveRecord& record) {
     std::string out;
@@ -172,117 +205,257 @@ std::string FormatSaveRecord(const SaveRecord& record) {
         size += line.size() + 1;
     }
     out.reserve(size + size / 64);
-    out += kSaveRecordVersionLine;
-    out += '\n';
-    const LocalTime& t = record.time;
-    out += "time " + std::to_string(t.year) + " " + std::to_string(t.month) + " " +
-           std::to_string(t.day) + " " + std::to_string(t.hour) + " " + std::to_string(t.minute) +
-           "\n";
-    const FileIdentity& id = record.identity;
-    out += "identity " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " +
-           std::to_string(id.size) + " " + std::to_string(id.modifiedSeconds) + " " +
-           std::to_string(id.modifiedNanoseconds) + " " + (id.regular ? "1" : "0") + "\n";
-    out += "digest " + Hex(record.digest) + "\n";
-    out += "lines " + std::to_string(record.lines.size()) + "\n";
+    SaveRecordWriter writer(
+        [&out](std::string_view bytes) {
+            out += bytes;
+            return true;
+        },
+        record, record.lines.size());
     for (const std::string& line : record.lines) {
-        AppendEscaped(out, line);
-        out += '\n';
+        writer.Line(line);
     }
-    out += "end " + Hex(DigestOf(out)) + "\n";
+    writer.Finish();
     return out;
 }
 
-std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes) {
-    Reader reader(bytes);
-    SaveRecord record;
-    std::optional<std::string_view> version = reader.Line();
-    if (!version || *version != kSaveRecordVersionLine) {
-        return std::nullopt;
-    }
-    std::optional<std::string_view> time = reader.Field("time");
-    LocalTime& t = record.time;
-    if (!time || !Number(*time, t.year, false) || !Number(*time, t.month, false) ||
-        !Number(*time, t.day, false) || !Number(*time, t.hour, false) ||
-        !Number(*time, t.minute, true) || !ValidTime(t)) {
-        return std::nullopt;
-    }
-    std::optional<std::string_view> id = reader.Field("identity");
-    FileIdentity& identity = record.identity;
-    int regular = 0;
-    if (!id || !Number(*id, identity.device, false) || !Number(*id, identity.inode, false) ||
-        !Number(*id, identity.size, false) || !Number(*id, identity.modifiedSeconds, false) ||
-        !Number(*id, identity.modifiedNanoseconds, false) || !Number(*id, regular, true) ||
-        (regular != 0 && regular != 1)) {
-        return std::nullopt;
-    }
-    identity.regular = regular == 1;
-    std::optional<std::string_view> digest = reader.Field("digest");
-    std::optional<uint64_t> digestValue = digest ? HexNumber(*digest) : std::nullopt;
-    if (!digestValue) {
-        return std::nullopt;
-    }
-    record.digest = *digestValue;
-    std::optional<std::string_view> count = reader.Field("lines");
-    size_t lines = 0;
-    // Every line takes at least its LF: a count beyond what is left is damage, and is never
-    // used to reserve memory.
-    if (!count || !Number(*count, lines, true) || lines > reader.Left()) {
-        return std::nullopt;
-    }
-    record.lines.reserve(lines);
-    std::string line;
-    for (size_t i = 0; i < lines; ++i) {
-        std::optional<std::string_view> escaped = reader.Line();
-        if (!escaped || !Unescape(*escaped, line)) {
+// The one reader of the record's format: the header line by line, then the lines, unescaped
+// in place, then the end.
+struct RecordParser {
+    struct Header {
+        SaveRecordHeader header;
+        size_t count = 0;
+        size_t linesAt = 0;
+    };
+
+    // `whole`: the bytes are the whole record, so the count must fit in what follows.
+    static std::optional<Header> ParseHeader(std::string_view bytes, bool whole) {
+        Reader reader(bytes);
+        Header out;
+        std::optional<std::string_view> version = reader.Line();
+        if (!version || *version != kSaveRecordVersionLine) {
             return std::nullopt;
         }
-        record.lines.push_back(line);
+        std::optional<std::string_view> time = reader.Field("time");
+        LocalTime& t = out.header.time;
+        if (!time || !Number(*time, t.year, false) || !Number(*time, t.month, false) ||
+            !Number(*time, t.day, false) || !Number(*time, t.hour, false) ||
+            !Number(*time, t.minute, true) || !ValidTime(t)) {
+            return std::nullopt;
+        }
+        std::optional<std::string_view> id = reader.Field("identity");
+        FileIdentity& identity = out.header.identity;
+        int regular = 0;
+        if (!id || !Number(*id, identity.device, false) || !Number(*id, identity.inode, false) ||
+            !Number(*id, identity.size, false) || !Number(*id, identity.modifiedSeconds, false) ||
+            !Number(*id, identity.modifiedNanoseconds, false) || !Number(*id, regular, true) ||
+            (regular != 0 && regular != 1)) {
+            return std::nullopt;
+        }
+        identity.regular = regular == 1;
+        std::optional<std::string_view> digest = reader.Field("digest");
+        std::optional<uint64_t> digestValue = digest ? HexNumber(*digest) : std::nullopt;
+        if (!digestValue) {
+            return std::nullopt;
+        }
+        out.header.digest = *digestValue;
+        std::optional<std::string_view> count = reader.Field("lines");
+        // Every line takes at least its LF: a count beyond what is left is damage, and is
+        // never used to reserve memory.
+        if (!count || !Number(*count, out.count, true) || (whole && out.count > reader.Left())) {
+            return std::nullopt;
+        }
+        out.linesAt = reader.Offset();
+        return out;
     }
-    const size_t checked = reader.Offset();
-    std::optional<std::string_view> end = reader.Field("end");
-    std::optional<uint64_t> endValue = end ? HexNumber(*end) : std::nullopt;
-    if (!endValue || !reader.AtEnd() || *endValue != DigestOf(bytes.substr(0, checked))) {
+
+    static std::optional<RecordContent> Parse(std::string bytes) {
+        std::optional<Header> header = ParseHeader(bytes, true);
+        // The end line: "end ", 16 hex digits, LF; the fingerprint of every byte before it.
+        constexpr size_t kEndSize = 21;
+        if (!header || bytes.size() < header->linesAt + kEndSize ||
+            bytes.size() > std::numeric_limits<uint32_t>::max()) {
+            return std::nullopt;
+        }
+        const size_t endAt = bytes.size() - kEndSize;
+        std::string_view all(bytes);
+        std::optional<uint64_t> end = HexNumber(all.substr(endAt + 4, 16));
+        if (all.substr(endAt, 4) != "end " || all.back() != '\n' || !end ||
+            *end != DigestOf(all.substr(0, endAt))) {
+            return std::nullopt;
+        }
+        RecordContent content;
+        content.header = header->header;
+        RecordedLines& lines = content.lines;
+        lines.spans.reserve(header->count);
+        char* data = bytes.data();
+        size_t at = header->linesAt;
+        size_t to = at;  // where the next unescaped line goes: never after `at`
+        for (size_t i = 0; i < header->count; ++i) {
+            const void* lf = at < endAt ? std::memchr(data + at, '\n', endAt - at) : nullptr;
+            if (lf == nullptr) {
+                return std::nullopt;
+            }
+            const size_t lineEnd = static_cast<size_t>(static_cast<const char*>(lf) - data);
+            const size_t start = to;
+            if (std::memchr(data + at, '\\', lineEnd - at) == nullptr) {
+                if (std::memchr(data + at, '\r', lineEnd - at) != nullptr) {
+                    return std::nullopt;  // written escaped: a bare CR is damage
+                }
+                if (to != at) {
+                    std::memmove(data + to, data + at, lineEnd - at);
+                }
+                to += lineEnd - at;
+            } else {
+                for (size_t j = at; j < lineEnd; ++j) {
+                    char c = data[j];
+                    if (c == '\r') {
+                        return std::nullopt;
+                    }
+                    if (c == '\\') {
+                        if (++j == lineEnd) {
+                            return std::nullopt;
+                        }
+                        switch (data[j]) {
+                            case '\\':
+                                c = '\\';
+                                break;
+                            case 'n':
+                                c = '\n';
+                                break;
+                            case 'r':
+                                c = '\r';
+                                break;
+                            default:
+                                return std::nullopt;
+                        }
+                    }
+                    data[to++] = c;
+                }
+            }
+            lines.spans.push_back(
+                {static_cast<uint32_t>(start), static_cast<uint32_t>(to - start)});
+            at = lineEnd + 1;
+        }
+        if (at != endAt) {
+            return std::nullopt;
+        }
+        bytes.resize(to);
+        lines.block = std::move(bytes);
+        return content;
+    }
+};
+
+std::optional<RecordContent> ParseSaveRecordContent(std::string bytes) {
+    return RecordParser::Parse(std::move(bytes));
+}
+
+std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes) {
+    std::optional<RecordContent> content = RecordParser::Parse(std::string(bytes));
+    if (!content) {
         return std::nullopt;
+    }
+    SaveRecord record;
+    static_cast<SaveRecordHeader&>(record) = content->header;
+    record.lines.reserve(content->lines.size());
+    for (size_t i = 0; i < content->lines.size(); ++i) {
+        record.lines.emplace_back(content->lines[i]);
     }
     return record;
 }
 
-SaveRecordFile::ReadResult SaveRecordFile::Read() {
-    ReadResult result;
-    FileIdentity found;
-    switch (files.Identify(path, found)) {
-        case FileSystem::Lookup::Missing:
-            result.outcome = Reading::Missing;
-            return result;
-        case FileSystem::Lookup::Failed:
-            return {Reading::Damaged, {}, FailedCall("stat", path)};
-        case FileSystem::Lookup::Found:
-            break;
+std::optional<SaveRecordHeader> ParseSaveRecordHeader(std::string_view start) {
+    std::optional<RecordParser::Header> header = RecordParser::ParseHeader(start, false);
+    if (!header) {
+        return std::nullopt;
     }
-    if (!found.regular || found.size > kMaxSize) {
-        return {Reading::Damaged, {}, FileFailure{"open", path, {}}};
+    return header->header;
+}
+
+namespace {
+
+// Where the record is: the plain leftover of an older version when there is one (it is the
+// newer), else the scrambled record.
+struct Found {
+    SaveRecordFile::Reading outcome = SaveRecordFile::Reading::Read;
+    std::string path;
+    bool scrambled = true;
+    FileIdentity identity;
+    FileFailure failure;
+};
+
+Found FindRecord(FileSystem& files, const std::string& path, const std::string& leftover) {
+    Found found;
+    for (const std::string* candidate : {&leftover, &path}) {
+        switch (files.Identify(*candidate, found.identity)) {
+            case FileSystem::Lookup::Missing:
+                continue;
+            case FileSystem::Lookup::Failed:
+                found.outcome = SaveRecordFile::Reading::Damaged;
+                found.failure = FailedCall("stat", *candidate);
+                return found;
+            case FileSystem::Lookup::Found:
+                break;
+        }
+        found.path = *candidate;
+        found.scrambled = candidate == &path;
+        if (!found.identity.regular || found.identity.size > SaveRecordFile::kMaxSize) {
+            found.outcome = SaveRecordFile::Reading::Damaged;
+            found.failure = FileFailure{"open", *candidate, {}};
+        }
+        return found;
     }
-    auto in = files.Open(path, {OpenMode::ReadExisting, false, false, true});
+    found.outcome = SaveRecordFile::Reading::Missing;
+    return found;
+}
+
+// Up to `limit` bytes from the start of the record found, unscrambled.
+bool ReadRecordBytes(FileSystem& files, const Found& found, size_t limit, std::string& bytes,
+                     FileFailure& failure) {
+    auto in = files.Open(found.path, {OpenMode::ReadExisting, false, false, true});
     if (!in) {
-        return {Reading::Damaged, {}, FailedCall("open", path)};
+        failure = FailedCall("open", found.path);
+        return false;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(found.size));
+    bytes.clear();
+    bytes.reserve(std::min(limit, static_cast<size_t>(found.identity.size)));
     std::string buffer(1 << 16, '\0');
-    for (;;) {
-        long long n = in->Read(buffer.data(), buffer.size());
+    while (bytes.size() < limit) {
+        long long n = in->Read(buffer.data(), std::min(buffer.size(), limit - bytes.size()));
         if (n < 0) {
-            return {Reading::Damaged, {}, FailedCall("read", path)};
+            failure = FailedCall("read", found.path);
+            return false;
         }
         if (n == 0) {
             break;
         }
-        if (bytes.size() + static_cast<size_t>(n) > kMaxSize) {
-            return {Reading::Damaged, {}, FileFailure{"read", path, {}}};
+        if (bytes.size() + static_cast<size_t>(n) > SaveRecordFile::kMaxSize) {
+            failure = FileFailure{"read", found.path, {}};
+            return false;
         }
         bytes.append(buffer.data(), static_cast<size_t>(n));
     }
-    std::optional<SaveRecord> record = ParseSaveRecord(bytes);
+    if (found.scrambled) {
+        FileScrambler::Scramble(bytes);
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveRecordFile::ReadResult SaveRecordFile::Read() {
+    ReadResult result;
+    Found found = FindRecord(files, path, leftover);
+    if (found.outcome != Reading::Read) {
+        result.outcome = found.outcome;
+        result.failure = found.failure;
+        return result;
+    }
+    std::string bytes;
+    if (!ReadRecordBytes(files, found, kMaxSize + 1, bytes, result.failure)) {
+        result.outcome = Reading::Damaged;
+        return result;
+    }
+    std::optional<RecordContent> record = ParseSaveRecordContent(std::move(bytes));
     if (!record) {
         result.outcome = Reading::Damaged;
         return result;
@@ -291,10 +464,60 @@ SaveRecordFile::ReadResult SaveRecordFile::Read() {
     return result;
 }
 
+SaveRecordFile::HeaderResult SaveRecordFile::ReadHeader() {
+    HeaderResult result;
+    Found found = FindRecord(files, path, leftover);
+    if (found.outcome != Reading::Read) {
+        result.outcome = found.outcome;
+        result.failure = found.failure;
+        return result;
+    }
+    // The five header lines are short: their numbers are at most 20 digits each.
+    constexpr size_t kHeaderBytes = 1024;
+    std::string bytes;
+    if (!ReadRecordBytes(files, found, kHeaderBytes, bytes, result.failure)) {
+        result.outcome = Reading::Damaged;
+        return result;
+    }
+    std::optional<SaveRecordHeader> header = ParseSaveRecordHeader(bytes);
+    if (!header) {
+        result.outcome = Reading::Damaged;
+        return result;
+    }
+    result.header = *header;
+    return result;
+}
+
+bool SaveRecordFile::Write(const SaveRecordHeader& header, const LineSource& lines) {
+    size_t count = 0;
+    lines([&count](std::string_view) { ++count; });
+    std::string scrambled;
+    const bool written = WriteNewFile(files, path, [&](File& out) {
+        SaveRecordWriter writer(
+            [&out, &scrambled](std::string_view bytes) {
+                scrambled.assign(bytes);
+                FileScrambler::Scramble(scrambled);
+                return out.Write(scrambled.data(), scrambled.size());
+            },
+            header, count);
+        lines([&writer](std::string_view line) { writer.Line(line); });
+        return writer.Finish();
+    });
+    // A plain record left by an older version would be read before this one.
+    return written && (files.Remove(leftover) || !files.Exists(leftover));
+}
+
 bool SaveRecordFile::Write(const SaveRecord& record) {
-    const std::string bytes = FormatSaveRecord(record);
-    return WriteNewFile(files, path,
-                        [&bytes](File& out) { return out.Write(bytes.data(), bytes.size()); });
+    return Write(record, [&record](const std::function<void(std::string_view)>& line) {
+        for (const std::string& each : record.lines) {
+            line(each);
+        }
+    });
+}
+
+bool SaveRecordFile::Remove() {
+    const bool plain = files.Remove(leftover) || !files.Exists(leftover);
+    return (files.Remove(path) || !files.Exists(path)) && plain;
 }
 
 }  // namespace qv

@@ -55,9 +55,7 @@ public:
     bool ChangedSinceLoad() { return document.ChangedSinceLoad(); }
     // Writes the list into the swap file for the next ReplaceHostsFile, with the hidden lines
     // after it.
-    size_t WriteList(const LineStore& lines, std::vector<std::string>* written = nullptr) {
-        return document.WriteList(lines, written);
-    }
+    size_t WriteList(const LineStore& lines) { return document.WriteList(lines); }
     // The lines a save writes, each handed to `writeLine` (without its line end).
     size_t SerialiseList(const LineStore& lines,
                          const std::function<void(std::string_view line)>& writeLine) const {

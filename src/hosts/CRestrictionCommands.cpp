@@ -160,11 +160,10 @@ void CRestrictionCommands::OnSaveAndRefresh() {
     if (hosts.ChangedSinceLoad() && !saveRecord.ConfirmSaveOverChange()) {
         return;
     }
-    std::vector<std::string> lines;
-    size_t written = hosts.WriteList(restrictions.Lines(), &lines);
+    size_t written = hosts.WriteList(restrictions.Lines());
     if (RefreshFiles()) {
         log.WriteLogLine(text::kRefreshedEntry);
-        saveRecord.Saved(std::move(lines));
+        saveRecord.Saved(restrictions.Lines());
         ClearNameCaches();
         NoteLargeHostsFile(written);
     }

@@ -1,5 +1,6 @@
 #include "hosts/CSaveRecord.h"
 
+#include <functional>
 #include <string_view>
 
 #include "texts/Texts.h"
@@ -11,10 +12,21 @@ bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The lines a record keeps: all but the blank ones.
-std::vector<std::string> WithoutBlanks(std::vector<std::string> lines) {
-    std::erase_if(lines, [](const std::string& line) { return IsBlankLine(line); });
-    return lines;
+// The lines of the file as loaded or saved: the list's, then the hidden ones. (A hidden line
+// added again to the list is in the file once and here twice; lines compare as a set.)
+void ForEachFileLine(const CHostsFile& hosts, const LineStore& list,
+                     const std::function<void(std::string_view)>& line) {
+    for (size_t i = 0; i < list.Count(); ++i) {
+        const std::string_view each = list.Line(i);
+        if (!IsBlankLine(each)) {
+            line(each);
+        }
+    }
+    for (const std::string& each : hosts.HiddenLines()) {
+        if (!IsBlankLine(each)) {
+            line(each);
+        }
+    }
 }
 
 std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
@@ -23,74 +35,108 @@ std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void CSaveRecord::Remember(SaveRecord record, bool store) {
-    if (store && !file.Write(record)) {
+SaveRecordHeader CSaveRecord::AsLoaded() {
+    SaveRecordHeader header;
+    header.identity = hosts.LoadedIdentity();
+    header.digest = hosts.LoadedDigest();
+    header.time = clock.Now();
+    return header;
+}
+
+bool CSaveRecord::IsLast(const SaveRecordHeader& header) const {
+    return header.identity == last.identity && header.digest == last.digest;
+}
+
+void CSaveRecord::TakeAsItIs(const LineStore& list) {
+    last = AsLoaded();
+    haveLast = true;
+    heldLines.reset();
+    auto lines = [this, &list](const std::function<void(std::string_view)>& line) {
+        ForEachFileLine(hosts, list, line);
+    };
+    if (!file.Write(last, lines)) {
         // A record of an older file would blame the next start's differences on someone
         // else: without one, the next start takes the file as it finds it, and says so.
         file.Remove();
         log.WriteLogLine(text::kRecordNotWrittenEntry);
+        heldLines.emplace();
+        lines([this](std::string_view line) { heldLines->emplace_back(line); });
     }
-    last = std::move(record);
-    haveLast = true;
 }
 
-SaveRecord CSaveRecord::AsLoaded(std::vector<std::string> lines) {
-    SaveRecord record;
-    record.identity = hosts.LoadedIdentity();
-    record.digest = hosts.LoadedDigest();
-    record.time = clock.Now();
-    record.lines = WithoutBlanks(std::move(lines));
-    return record;
+bool CSaveRecord::LastLines(RecordContent& read, std::vector<std::string_view>& lines) {
+    if (!haveLast) {
+        return false;
+    }
+    if (heldLines) {
+        lines = Views(*heldLines);
+        return true;
+    }
+    SaveRecordFile::ReadResult result = file.Read();
+    if (result.outcome != SaveRecordFile::Reading::Read || !IsLast(result.record.header)) {
+        return false;
+    }
+    read = std::move(result.record);
+    lines = read.lines.Views();
+    return true;
 }
 
-void CSaveRecord::TakeAsItIs(std::vector<std::string> lines) {
-    Remember(AsLoaded(std::move(lines)), true);
-}
-
-std::vector<std::string> CSaveRecord::CheckAfterLoad(const ListModel& list, bool recordUnreadable) {
+std::vector<std::string> CSaveRecord::CheckAfterLoad(const LineStore& list, bool recordUnreadable) {
     if (!hosts.Loaded()) {
         return {};
     }
-    // The file's lines: the list holds all but the hidden ones.
-    auto fileLines = [this, &list] {
-        std::vector<std::string> lines;
-        lines.reserve(list.Count() + hosts.HiddenLines().size());
-        for (size_t i = 0; i < list.Count(); ++i) {
-            lines.emplace_back(list.Line(i));
-        }
-        lines.insert(lines.end(), hosts.HiddenLines().begin(), hosts.HiddenLines().end());
-        return lines;
-    };
-
-    // The file as Quorvex last left it: as loaded or saved in this run, else as recorded.
-    SaveRecord recorded;
-    const SaveRecord* before = &last;
-    if (!haveLast) {
-        SaveRecordFile::ReadResult read = file.Read();
-        if (recordUnreadable || read.outcome != SaveRecordFile::Reading::Read) {
-            log.WriteLogLine(read.outcome == SaveRecordFile::Reading::Missing && !recordUnreadable
-                                 ? text::kRecordMissingEntry
-                                 : text::kRecordDamagedEntry);
-            TakeAsItIs(fileLines());
+    const SaveRecordHeader loaded{hosts.LoadedIdentity(), hosts.LoadedDigest(), {}};
+    RecordContent read;
+    std::vector<std::string_view> before;
+    if (haveLast) {
+        // As left in this run, byte for byte: nothing to say.
+        if (IsLast(loaded)) {
             return {};
         }
-        recorded = std::move(read.record);
-        before = &recorded;
-    }
-    if (before->identity == hosts.LoadedIdentity() && before->digest == hosts.LoadedDigest()) {
-        // As Quorvex left it, byte for byte: the record, with the time of the last save and
-        // its lines, stays what this run compares with.
-        if (!haveLast) {
-            Remember(std::move(recorded), false);
+        if (!LastLines(read, before)) {
+            log.WriteLogLine(text::kRecordDamagedEntry);
+            TakeAsItIs(list);
+            return {};
         }
-        return {};
+        return Compare(list, FormatStartTime(last.time), before);
     }
-    std::vector<std::string> lines = fileLines();
-    const std::string date = FormatStartTime(before->time);
-    OutsideChanges changes = FindOutsideChanges(before->lines, Views(lines));
+    // The first load of the run: the record's header says whether the file is as Quorvex
+    // left it; only a file changed since needs the record's lines.
+    SaveRecordFile::HeaderResult head;
+    if (!recordUnreadable) {
+        head = file.ReadHeader();
+        if (head.outcome == SaveRecordFile::Reading::Read) {
+            last = head.header;
+            if (IsLast(loaded)) {
+                haveLast = true;
+                heldLines.reset();
+                return {};
+            }
+            SaveRecordFile::ReadResult whole = file.Read();
+            if (whole.outcome == SaveRecordFile::Reading::Read) {
+                read = std::move(whole.record);
+                before = read.lines.Views();
+                return Compare(list, FormatStartTime(read.header.time), before);
+            }
+            head.outcome = SaveRecordFile::Reading::Damaged;
+        }
+    }
+    log.WriteLogLine(head.outcome == SaveRecordFile::Reading::Missing && !recordUnreadable
+                         ? text::kRecordMissingEntry
+                         : text::kRecordDamagedEntry);
+    TakeAsItIs(list);
+    return {};
+}
+
+std::vector<std::string> CSaveRecord::Compare(const LineStore& list, const std::string& date,
+                                              const std::vector<std::string_view>& before) {
+    std::vector<std::string_view> now;
+    now.reserve(list.Count() + hosts.HiddenLines().size());
+    ForEachFileLine(hosts, list, [&now](std::string_view line) { now.push_back(line); });
+    OutsideChanges changes = FindOutsideChanges(before, now);
     if (changes.None()) {
         log.WriteLogLine(text::OutsideRewriteEntry(date));
-        TakeAsItIs(std::move(lines));
+        TakeAsItIs(list);
         return {};
     }
     const bool restore =
@@ -102,12 +148,15 @@ std::vector<std::string> CSaveRecord::CheckAfterLoad(const ListModel& list, bool
         restore ? text::kOutsideChangeRestored : text::kOutsideChangeKept));
     // With nothing to put back, Yes changes nothing either: the file is taken as it is.
     if (!restore || changes.removed.empty()) {
-        TakeAsItIs(std::move(lines));
+        TakeAsItIs(list);
         return {};
     }
     // The record on disk stays as it was until the restored lines are saved: a run that ends
-    // without saving them is asked again at the next start.
-    Remember(AsLoaded(std::move(lines)), false);
+    // without saving them is asked again at the next start. This run compares with the file
+    // as loaded, held in memory.
+    last = AsLoaded();
+    haveLast = true;
+    heldLines = std::vector<std::string>(now.begin(), now.end());
     return std::move(changes.removed);
 }
 
@@ -117,16 +166,13 @@ bool CSaveRecord::ConfirmSaveOverChange() {
     if (!hosts.ReadCurrentLines(now)) {
         now.clear();
     }
-    OutsideChanges changes;
-    std::string date;
-    if (haveLast) {
-        changes = FindOutsideChanges(last.lines, Views(now));
-        date = FormatStartTime(last.time);
-    } else {
-        // Never loaded whole in this run (no save is then made): everything found is new.
-        changes = FindOutsideChanges({}, Views(now));
-        date = FormatStartTime(clock.Now());
-    }
+    // Never loaded whole in this run (no save is then made), or a record no longer readable:
+    // everything found is new.
+    RecordContent read;
+    std::vector<std::string_view> before;
+    LastLines(read, before);
+    const std::string date = FormatStartTime(haveLast ? last.time : clock.Now());
+    OutsideChanges changes = FindOutsideChanges(before, Views(now));
     const bool yes =
         messages.MessageBox(
             text::HostsChangedQuestion(date, changes.removed.size(), changes.added.size()),
@@ -137,8 +183,8 @@ bool CSaveRecord::ConfirmSaveOverChange() {
     return yes;
 }
 
-void CSaveRecord::Saved(std::vector<std::string> written) {
-    TakeAsItIs(std::move(written));
+void CSaveRecord::Saved(const LineStore& list) {
+    TakeAsItIs(list);
 }
 
 }  // namespace qv

@@ -34,10 +34,10 @@ public:
     // or unscrambled (it is then kept as it is).
     Result DecryptLogFile();
     Result EncryptLogFile();
-    // The record of the last save, as the log, but silent: what it means for the record is
-    // for its caller to say.
-    Result DecryptRecordFile();
-    Result EncryptRecordFile();
+    // The record of the last save stays scrambled; at start a plain one left by an older
+    // version is scrambled in its place. Silent: what a failure means for the record is for
+    // its caller to say.
+    Result ScrambleLeftoverRecord();
     // Failed, with a message and both files left as they are, when the plain settings lack
     // what every installed program's settings hold and the scrambled ones have it.
     Result EncryptIniFile();

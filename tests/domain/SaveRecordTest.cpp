@@ -2,13 +2,18 @@
 // refused when damaged, and the comparison that finds what was changed outside Quorvex.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "domain/FileScrambler.h"
 #include "domain/OutsideChanges.h"
 #include "domain/SaveRecord.h"
 #include "platform/ContentDigest.h"
@@ -43,6 +48,21 @@ void ExpectSame(const SaveRecord& read, const SaveRecord& written) {
     EXPECT_EQ(read.time.hour, written.time.hour);
     EXPECT_EQ(read.time.minute, written.time.minute);
     EXPECT_EQ(read.lines, written.lines);
+}
+
+Lines Copies(const RecordedLines& lines) {
+    Lines copies;
+    for (std::string_view line : lines.Views()) {
+        copies.emplace_back(line);
+    }
+    return copies;
+}
+
+void ExpectSame(const RecordContent& read, const SaveRecord& written) {
+    SaveRecord record;
+    static_cast<SaveRecordHeader&>(record) = read.header;
+    record.lines = Copies(read.lines);
+    ExpectSame(record, written);
 }
 
 struct RoundTripCase {
@@ -176,6 +196,37 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::string b) { return Replace(b, "\n", "\r\n"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A start reads the header alone when the hosts file is as the record says: it is read from
+// the first lines, refused when they are damaged, and does not look further.
+TEST(SaveRecordHeader, IsReadFromTheFirstLinesAlone) {
+    size_t headerEnd = 0;
+    for (int line = 0; line < 5; ++line) {
+        headerEnd = kGood.find('\n', headerEnd) + 1;
+    }
+    ASSERT_EQ(kGood.substr(headerEnd - 8, 8), "lines 2\n");
+    const SaveRecord expected = Record({});
+    for (const std::string& bytes :
+         {kGood, kGood.substr(0, headerEnd), Replace(kGood, "a.example", "x\\q.example"),
+          kGood.substr(0, kGood.rfind("end "))}) {
+        std::optional<SaveRecordHeader> header = ParseSaveRecordHeader(bytes);
+        ASSERT_TRUE(header.has_value()) << bytes;
+        SaveRecord read;
+        static_cast<SaveRecordHeader&>(read) = *header;
+        ExpectSame(read, expected);
+    }
+    for (size_t length = 0; length < headerEnd; ++length) {
+        EXPECT_FALSE(ParseSaveRecordHeader(kGood.substr(0, length)).has_value())
+            << "cut at " << length;
+    }
+    for (const std::string& bytes :
+         {Replace(kGood, "record 1\n", "record 2\n"), Replace(kGood, " 3 7 ", " 13 7 "),
+          Replace(kGood, " 4096 ", " -4096 "), Replace(kGood, "digest ", "digets "),
+          Replace(kGood, "0123456789abcdef", "0123456789ABCDEF"),
+          Replace(kGood, "lines 2\n", "lines two\n")}) {
+        EXPECT_FALSE(ParseSaveRecordHeader(bytes).has_value()) << bytes;
+    }
+}
+
 // A record cut anywhere (a crash of an older writer, a full disk) is never taken for a whole
 // one.
 TEST(SaveRecordDamage, EveryCutIsRefused) {
@@ -194,30 +245,89 @@ protected:
     std::unique_ptr<Platform> platform;
 };
 
+// The record is written scrambled, never plain, and read back in memory.
 TEST_F(SaveRecordFileTest, WrittenRecordIsReadBack) {
     SaveRecordFile file(platform->Files());
-    SaveRecord written = Record({"0.0.0.0 a.example", "# kept"});
+    SaveRecord written = Record({"0.0.0.0 a.example", "# kept", "back\\slash"});
     ASSERT_TRUE(file.Write(written));
-    EXPECT_EQ(test::ReadBytes(Real(kSaveRecordPath)), FormatSaveRecord(written));
-    EXPECT_FALSE(std::filesystem::exists(Real(kSaveRecordPath).string() + ".new"));
+    std::string onDisk = test::ReadBytes(Real(kScrambledSaveRecordPath));
+    FileScrambler::Scramble(onDisk);
+    EXPECT_EQ(onDisk, FormatSaveRecord(written));
+    EXPECT_FALSE(std::filesystem::exists(Real(kSaveRecordPath)));
+    EXPECT_FALSE(std::filesystem::exists(Real(kScrambledSaveRecordPath).string() + ".new"));
 #ifndef _WIN32
     struct stat st {};
-    ASSERT_EQ(::stat(Real(kSaveRecordPath).c_str(), &st), 0);
+    ASSERT_EQ(::stat(Real(kScrambledSaveRecordPath).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 #endif
     SaveRecordFile::ReadResult read = file.Read();
     ASSERT_EQ(read.outcome, SaveRecordFile::Reading::Read);
     ExpectSame(read.record, written);
+    SaveRecordFile::HeaderResult head = file.ReadHeader();
+    ASSERT_EQ(head.outcome, SaveRecordFile::Reading::Read);
+    SaveRecord headerOnly;
+    static_cast<SaveRecordHeader&>(headerOnly) = head.header;
+    headerOnly.lines = written.lines;
+    ExpectSame(headerOnly, written);
+}
+
+// A record larger than the writer's pieces comes back whole, line for line.
+TEST_F(SaveRecordFileTest, LongRecordIsWrittenInPiecesAndReadBack) {
+    SaveRecordFile file(platform->Files());
+    Lines lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("0.0.0.0 host" + std::to_string(i) +
+                        (i % 97 == 0 ? ".ex\\ample" : ".example"));
+    }
+    SaveRecord written = Record(lines);
+    ASSERT_TRUE(file.Write(written));
+    SaveRecordFile::ReadResult read = file.Read();
+    ASSERT_EQ(read.outcome, SaveRecordFile::Reading::Read);
+    ExpectSame(read.record, written);
+}
+
+// A plain record is what an older version left while it ran: it is the newer, read before
+// the scrambled one, and gone once a record is written.
+TEST_F(SaveRecordFileTest, PlainLeftoverIsReadFirstAndRemovedByAWrite) {
+    SaveRecordFile file(platform->Files());
+    ASSERT_TRUE(file.Write(Record({"0.0.0.0 scrambled.example"})));
+    SaveRecord plain = Record({"0.0.0.0 plain.example"});
+    plain.time = LocalTime{2010, 1, 2, 3, 4};
+    test::WriteBytes(Real(kSaveRecordPath), FormatSaveRecord(plain));
+    SaveRecordFile::ReadResult read = file.Read();
+    ASSERT_EQ(read.outcome, SaveRecordFile::Reading::Read);
+    ExpectSame(read.record, plain);
+    ASSERT_EQ(file.ReadHeader().outcome, SaveRecordFile::Reading::Read);
+    EXPECT_EQ(file.ReadHeader().header.time.year, 2010);
+    SaveRecord newer = Record({"0.0.0.0 newer.example"});
+    ASSERT_TRUE(file.Write(newer));
+    EXPECT_FALSE(std::filesystem::exists(Real(kSaveRecordPath)));
+    read = file.Read();
+    ASSERT_EQ(read.outcome, SaveRecordFile::Reading::Read);
+    ExpectSame(read.record, newer);
 }
 
 TEST_F(SaveRecordFileTest, MissingDamagedAndNoFileAreToldApart) {
     SaveRecordFile file(platform->Files());
     EXPECT_EQ(file.Read().outcome, SaveRecordFile::Reading::Missing);
+    EXPECT_EQ(file.ReadHeader().outcome, SaveRecordFile::Reading::Missing);
+    // Cut in its end line: the header is whole, the record is not.
+    std::string cut = kGood.substr(0, kGood.size() - 10);
+    FileScrambler::Scramble(cut);
+    test::WriteBytes(Real(kScrambledSaveRecordPath), cut);
+    EXPECT_EQ(file.Read().outcome, SaveRecordFile::Reading::Damaged);
+    EXPECT_EQ(file.ReadHeader().outcome, SaveRecordFile::Reading::Read);
+    // Not scrambled where a scrambled record belongs.
+    test::WriteBytes(Real(kScrambledSaveRecordPath), kGood);
+    EXPECT_EQ(file.Read().outcome, SaveRecordFile::Reading::Damaged);
+    EXPECT_EQ(file.ReadHeader().outcome, SaveRecordFile::Reading::Damaged);
+    std::filesystem::remove(Real(kScrambledSaveRecordPath));
     test::WriteBytes(Real(kSaveRecordPath), kGood.substr(0, kGood.size() / 2));
     EXPECT_EQ(file.Read().outcome, SaveRecordFile::Reading::Damaged);
     std::filesystem::remove(Real(kSaveRecordPath));
     std::filesystem::create_directory(Real(kSaveRecordPath));
     EXPECT_EQ(file.Read().outcome, SaveRecordFile::Reading::Damaged);
+    EXPECT_EQ(file.ReadHeader().outcome, SaveRecordFile::Reading::Damaged);
 }
 
 TEST_F(SaveRecordFileTest, RemoveLeavesNoRecord) {
@@ -246,6 +356,129 @@ TEST_P(OutsideChangesTest, FindsRemovedRestrictionsAndAddedLines) {
     EXPECT_EQ(changes.removed, c.removed);
     EXPECT_EQ(changes.added, c.added);
     EXPECT_EQ(changes.None(), c.removed.empty() && c.added.empty());
+}
+
+// What the comparison must find, worked out the plain way: every line in normal form in a set.
+std::string NormalForm(std::string_view line) {
+    std::string out;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string_view::npos && line[start] == '#') {
+        for (char c : line) {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return out;
+    }
+    std::istringstream words{std::string(line)};
+    std::string word;
+    while (words >> word) {
+        for (char& c : word) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+OutsideChanges PlainChanges(const Lines& recorded, const Lines& now) {
+    std::set<std::string> was;
+    std::set<std::string> is;
+    for (const std::string& line : recorded) {
+        was.insert(NormalForm(line));
+    }
+    for (const std::string& line : now) {
+        is.insert(NormalForm(line));
+    }
+    OutsideChanges changes;
+    std::set<std::string> said;
+    for (const std::string& line : recorded) {
+        const std::string normal = NormalForm(line);
+        if (!normal.empty() && normal[0] != '#' && is.count(normal) == 0 &&
+            said.insert(normal).second) {
+            changes.removed.push_back(line);
+        }
+    }
+    said.clear();
+    for (const std::string& line : now) {
+        const std::string normal = NormalForm(line);
+        if (!normal.empty() && was.count(normal) == 0 && said.insert(normal).second) {
+            changes.added.push_back(line);
+        }
+    }
+    return changes;
+}
+
+// Files of a few thousand lines edited as people and tools edit them: lines deleted, changed,
+// inserted, moved, duplicated, blocks longer than the walk looks ahead, and a whole new file.
+// The comparison finds what the plain way finds, in the same order.
+TEST(OutsideChangesEdits, FindWhatTheSetsFind) {
+    std::mt19937 random(20261213);
+    auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    auto line = [&](size_t i) {
+        switch (i % 23) {
+            case 0:
+                return "# note " + std::to_string(i % 7);
+            case 1:
+                return std::string();
+            case 2:
+                return "0.0.0.0   Host" + std::to_string(i % 50) + ".Example";
+            default:
+                return "0.0.0.0 host" + std::to_string(i) + ".example";
+        }
+    };
+    for (int round = 0; round < 60; ++round) {
+        Lines recorded;
+        const size_t size = 500 + pick(3000);
+        for (size_t i = 0; i < size; ++i) {
+            recorded.push_back(line(pick(4000)));
+        }
+        Lines now = recorded;
+        const int edits = round % 6 == 5 ? 0 : 1 + static_cast<int>(pick(round % 3 == 0 ? 400 : 8));
+        for (int e = 0; e < edits && !now.empty(); ++e) {
+            const size_t at = pick(now.size());
+            auto where = now.begin() + static_cast<std::ptrdiff_t>(at);
+            switch (pick(6)) {
+                case 0:
+                    now.erase(where);
+                    break;
+                case 1:
+                    *where = line(4000 + pick(4000));
+                    break;
+                case 2:
+                    now.insert(where, line(pick(8000)));
+                    break;
+                case 3: {
+                    std::string moved = *where;
+                    now.erase(where);
+                    now.insert(now.begin() + static_cast<std::ptrdiff_t>(pick(now.size() + 1)),
+                               moved);
+                    break;
+                }
+                case 4: {
+                    Lines block;
+                    for (size_t k = 0; k < 100 + pick(100); ++k) {
+                        block.push_back(line(4000 + pick(4000)));
+                    }
+                    now.insert(where, block.begin(), block.end());
+                    break;
+                }
+                default:
+                    now.erase(where, now.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min(now.size(), at + 100 + pick(100))));
+                    break;
+            }
+        }
+        if (round % 6 == 5) {
+            now.clear();
+            for (size_t i = 0; i < size; ++i) {
+                now.push_back(line(pick(8000)));
+            }
+        }
+        const OutsideChanges expected = PlainChanges(recorded, now);
+        std::vector<std::string_view> views(now.begin(), now.end());
+        const OutsideChanges found = FindOutsideChanges(recorded, views);
+        EXPECT_EQ(found.removed, expected.removed) << "round " << round;
+        EXPECT_EQ(found.added, expected.added) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

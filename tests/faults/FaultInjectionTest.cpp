@@ -364,9 +364,10 @@ TEST_F(FaultInjection, StartUpFailuresWithAWrongPassword) {
 
 TEST_F(FaultInjection, EveryCallFails) {
     EveryCall("fail", failTally);
-    // The record of the hosts file is among what a run reads and writes: unscrambled at the
-    // start, written anew (through its ".new" file) after the save, scrambled at the end.
-    for (const char* name : {"Quorvexsaved.rec", "Quorvexsaved.rec.new", "Quorvexsaved.cpt"}) {
+    // The record of the hosts file is among what a run reads and writes: looked for as an
+    // older version's plain leftover, read scrambled at the start, written anew (through its
+    // ".new" file) after the save.
+    for (const char* name : {"Quorvexsaved.rec", "Quorvexsaved.cpt.new", "Quorvexsaved.cpt"}) {
         EXPECT_EQ(failTally.files.count(name), 1u) << name << " was never acted on";
     }
 }

@@ -167,6 +167,73 @@ TEST_F(OutsideChangesFlow, MissingRecordIsMadeFromTheFileWithoutAQuestion) {
     EXPECT_EQ(RecordBetweenRuns()->time.year, 2003);
 }
 
+// A run that changes nothing leaves the record as it found it: neither unscrambled nor
+// written again, however long it is. Only its header is read when the hosts file is as it
+// says, so damage further on is found when the lines are needed, not before.
+TEST_F(OutsideChangesFlow, UnchangedRunLeavesTheRecordAsItWas) {
+    WriteHosts(kSaved);
+    StartQuietly();
+    Stop();
+    FileIdentity before;
+    ASSERT_EQ(files().Identify(kScrambledSaveRecordPath, before), FileSystem::Lookup::Found);
+    // Damaged in its last line: the header still says the file is as Quorvex left it.
+    std::string bytes = ReadSystem(kScrambledSaveRecordPath);
+    bytes[bytes.size() - 2] ^= 0x01;
+    test::WriteBytes(Real(kScrambledSaveRecordPath), bytes);
+    ASSERT_EQ(files().Identify(kScrambledSaveRecordPath, before), FileSystem::Lookup::Found);
+    testPlatform.clock.now = LocalTime{2004, 1, 1, 0, 0};
+    StartQuietly();
+    EXPECT_FALSE(ExistsSystem(kSaveRecordPath));
+    Stop();
+    FileIdentity after;
+    ASSERT_EQ(files().Identify(kScrambledSaveRecordPath, after), FileSystem::Lookup::Found);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadSystem(kScrambledSaveRecordPath), bytes);
+    EXPECT_EQ(LogBetweenRuns(),
+              Text(kFirstRunLog + "\n-== Program Started on 1/1/2004 - 0:0 ==-\n"));
+    // Changed meanwhile: now the lines are needed, and the damage is found and said.
+    SedRemoval(Real(kHostsPath));
+    StartQuietly();
+    Stop();
+    EXPECT_EQ(LogBetweenRuns(),
+              Text(kFirstRunLog + "\n-== Program Started on 1/1/2004 - 0:0 ==-\n" +
+                   "\n-== Program Started on 1/1/2004 - 0:0 ==-\n"
+                   "The record of the last save is damaged; one is made from the host file as it "
+                   "is\n"));
+}
+
+// An older version kept the record plain while it ran; one it left behind (a crash) is the
+// newer record: it is read, and scrambled at the start.
+TEST_F(OutsideChangesFlow, PlainRecordOfAnOlderVersionIsReadAndScrambled) {
+    WriteHosts(kSaved);
+    StartQuietly();
+    Stop();
+    std::string plain = ReadSystem(kScrambledSaveRecordPath);
+    FileScrambler::Scramble(plain);
+    std::optional<SaveRecord> record = ParseSaveRecord(plain);
+    ASSERT_TRUE(record.has_value());
+    record->lines.push_back("0.0.0.0 gone.example");
+    record->time = LocalTime{2002, 2, 2, 2, 2};
+    test::WriteBytes(Real(kSaveRecordPath), FormatSaveRecord(*record));
+    std::filesystem::remove(Real(kScrambledSaveRecordPath));
+    // The hosts file is no longer what the plain record says.
+    test::WriteBytes(Real(kHostsPath), kSaved + "# touched\n");
+    ui.Answer(kIdNo);
+    Shown();
+    Start();
+    EXPECT_EQ(Shown(),
+              (Lines{Message("The host file was changed outside Quorvex since it was last saved "
+                             "on 2/2/2002 - 2:2: 1 restrictions were removed and 1 lines were "
+                             "added. Restore the removed restrictions?",
+                             "Info", kQuestion),
+                     "main window shown"}));
+    EXPECT_FALSE(ExistsSystem(kSaveRecordPath));
+    Stop();
+    EXPECT_FALSE(ExistsSystem(kSaveRecordPath));
+    ASSERT_TRUE(RecordBetweenRuns().has_value());
+    EXPECT_EQ(RecordBetweenRuns()->lines.back(), "# touched");
+}
+
 // A record that is not whole is taken as missing, and the log says it was damaged.
 struct DamagedRecordCase {
     const char* name;
@@ -236,10 +303,11 @@ TEST_F(OutsideChangesFlow, RecordNotWrittenAfterASaveIsNotKeptOld) {
     StartQuietly();
     Add("new.example");
     Shown();
-    testPlatform.faulty.failOpen.insert(std::string(kSaveRecordPath) + ".new");
+    testPlatform.faulty.failOpen.insert(std::string(kScrambledSaveRecordPath) + ".new");
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{});
     EXPECT_FALSE(ExistsSystem(kSaveRecordPath));
+    EXPECT_FALSE(ExistsSystem(kScrambledSaveRecordPath));
     testPlatform.faulty.failOpen.clear();
     Stop();
     testPlatform.clock.now = LocalTime{2004, 1, 1, 0, 0};
@@ -412,13 +480,14 @@ TEST_F(OutsideChangesFlow, SaveRecordsTheFileItWrote) {
     View().Click(res::kSaveButton);
     SaveRecordFile::ReadResult read = SaveRecordFile(files()).Read();
     ASSERT_EQ(read.outcome, SaveRecordFile::Reading::Read);
-    EXPECT_EQ(read.record.lines,
+    std::vector<std::string_view> recorded = read.record.lines.Views();
+    EXPECT_EQ(Lines(recorded.begin(), recorded.end()),
               (Lines{"127.0.0.1 localhost", "0.0.0.0 a.example", "0.0.0.0 youtube.com",
                      "0.0.0.0 www.youtube.com", "0.0.0.0 new.example"}));
-    EXPECT_EQ(read.record.time.year, 2005);
+    EXPECT_EQ(read.record.header.time.year, 2005);
     FileIdentity hosts;
     ASSERT_EQ(files().Identify(kHostsPath, hosts), FileSystem::Lookup::Found);
-    EXPECT_EQ(read.record.identity, hosts);
+    EXPECT_EQ(read.record.header.identity, hosts);
     Stop();
     StartQuietly();
     // Removed with sed after the save: the question gives the save's time.

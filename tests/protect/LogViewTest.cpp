@@ -341,7 +341,8 @@ TEST_F(LogView, ClosingTheProgramWhileViewingScramblesTheLog) {
 // program changed is asked about, as at a start.
 TEST_F(LogView, NormalisationOnLeavingIsLogged) {
     View().Click(res::kViewLogButton);
-    WriteHosts("# rewritten\n0.0.0.0 c.example\n");
+    // Another program rewrites the hosts file; the record of the last save stays.
+    WriteSystem(kHostsPath, "# rewritten\n0.0.0.0 c.example\n");
     ui.Answer(kIdOk);  // "Host file not formatted."
     ui.Answer(kIdNo);  // keep the file as it is
     View().Click(res::kViewLogButton);
