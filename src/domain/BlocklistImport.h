@@ -40,38 +40,65 @@ public:
     void Name(std::string_view name) override;
     void NotAName() override { ++counts.notHostNames; }
 
-    const ImportCounts& Counts() const { return counts; }
+    // Both settle what is still waiting in the current batch first.
+    const ImportCounts& Counts() {
+        Settle();
+        return counts;
+    }
     // The new lines, in the order of the source.
-    std::vector<std::string>& NewLines() { return newLines; }
+    std::vector<std::string>& NewLines() {
+        Settle();
+        return newLines;
+    }
 
 private:
     // The normal forms of the lines listed or made so far, in one block of memory, found
-    // through an open-addressing table of their hashes: no allocation per line.
+    // through an open-addressing table of 8-byte slots: no allocation per line, and a table
+    // that grows by walking the block in order.
     class LineSet {
     public:
+        static uint64_t Hash(std::string_view line);
         void Reserve(size_t count);
+        // Fetches the slot `hash` starts at into the cache ahead of its Insert.
+        void Prefetch(uint64_t hash) const;
         // False when `line` is in the set already.
-        bool Insert(std::string_view line);
+        bool Insert(std::string_view line, uint64_t hash);
 
     private:
         struct Slot {
-            uint64_t hash = 0;  // 0: empty
-            uint32_t length = 0;
-            size_t offset = 0;
+            uint32_t tag = 0;  // the hash's high half, never 0 in a used slot
+            uint32_t offset = 0;
         };
-        void Grow();
+        // Each line in `bytes`: its hash (8 bytes), its length (4 bytes), its bytes.
+        static constexpr size_t kHead = 12;
+        void Place(uint64_t hash, uint32_t offset);
 
         std::vector<Slot> slots;
         size_t used = 0;
         std::string bytes;
     };
 
+    // Lines wait in batches, so the slots of a batch are fetched together rather than one
+    // cache miss after another; `lastOfName`: the name's last line (whole sites make several).
+    void Queue(std::string_view line, bool lastOfName, bool fromList);
+    void Settle();
     void Remember(std::string_view line);
+
+    struct Waiting {
+        uint32_t offset;
+        uint32_t size;
+        bool lastOfName;
+        bool fromList;
+    };
+    static constexpr size_t kBatch = 32;
 
     bool wholeSite;
     std::string ownName;
     LineSet listed;
-    std::string lowered;  // scratch for a name in lower case
+    std::string lowered;  // scratch for a line in lower case and normal form
+    std::string waitingBytes;
+    std::vector<Waiting> waiting;
+    bool nameAdded = false;
     std::vector<std::string> newLines;
     ImportCounts counts;
 };

@@ -10,6 +10,7 @@
 #include "domain/BlocklistImport.h"
 #include "domain/BlocklistReader.h"
 #include "domain/LineStore.h"
+#include "domain/SiteForms.h"
 #include "platform/HostNames.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -245,6 +246,46 @@ TEST(BlocklistImport, ManyNamesAreEachFoundOnce) {
     }
     EXPECT_EQ(got.counts.added, kNames / 2);
     EXPECT_EQ(got.counts.alreadyListed, kNames / 2 + kNames);
+    EXPECT_EQ(got.counts.notHostNames, 0u);
+}
+
+// Whole sites over many names: each name's forms are settled together, so a name counts as
+// listed only when none of its forms was new, wherever the batches of lines end. Listed
+// lines in another case or with tabs count as listed.
+TEST(BlocklistImport, WholeSitesOverManyNamesCountEachNameOnce) {
+    const size_t kNames = 3000;
+    Lines listed;
+    std::string source;
+    Lines expected;
+    size_t alreadyListed = 0;
+    for (size_t k = 0; k < kNames; ++k) {
+        const std::string site = "site" + std::to_string(k) + ".example";
+        if (k % 3 == 0) {
+            listed.push_back("0.0.0.0\t" + ToLowerAscii(site) + "  ");
+            listed.back()[8] = 'S';  // "Site…"
+        }
+        const std::vector<std::string> forms = SiteForms(site);
+        ASSERT_GE(forms.size(), 2u);
+        if (k % 5 == 0) {
+            for (const std::string& form : forms) {
+                listed.push_back("0.0.0.0 " + form);
+            }
+        }
+        source += (k % 2 == 0 ? site : "WWW." + site) + "\n";
+        bool added = false;
+        for (const std::string& form : SiteForms(k % 2 == 0 ? site : "www." + site)) {
+            const std::string line = "0.0.0.0 " + form;
+            if (k % 5 != 0 && !(k % 3 == 0 && line == "0.0.0.0 " + site)) {
+                expected.push_back(line);
+                added = true;
+            }
+        }
+        alreadyListed += added ? 0 : 1;
+    }
+    Imported got = ImportText(source + source, listed, 1000, true);
+    EXPECT_EQ(got.lines, expected);
+    EXPECT_EQ(got.counts.added, expected.size());
+    EXPECT_EQ(got.counts.alreadyListed, alreadyListed + kNames);
     EXPECT_EQ(got.counts.notHostNames, 0u);
 }
 
