@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
+#include "domain/PasswordHash.h"
 #include "framework/headless/HeadlessToolkit.h"
 #include "framework/qt/QtToolkit.h"
 #include "hosts/CHostsFile.h"
@@ -46,13 +46,13 @@ long PeakRssKb() {
     return usage.ru_maxrss;
 }
 
-// A normal blocklist of kLines lines and settings of 1,000 restriction sections.
-size_t Prepare(const fs::path& root) {
+// A normal blocklist of `lines` lines and settings of 1,000 restriction sections.
+size_t Prepare(const fs::path& root, size_t lines) {
     auto platform = qv::CreatePlatform(qv::PathMap::ForRoot(root.string()));
     fs::create_directories(root / "etc");
     std::string hosts;
-    hosts.reserve(kLines * 32);
-    for (size_t i = 0; i < kLines; ++i) {
+    hosts.reserve(lines * 32);
+    for (size_t i = 0; i < lines; ++i) {
         hosts += (i % 10 == 3) ? "0.0.0.0 Ads" + std::to_string(i) + ".Tracker.Example  # seen\r\n"
                                : "0.0.0.0 host" + std::to_string(i) + ".example.com\r\n";
     }
@@ -67,8 +67,8 @@ size_t Prepare(const fs::path& root) {
     return hosts.size();
 }
 
-// Child: one start of the program; prints "shown filled rssKb".
-int Child(const std::string& mode, const fs::path& root) {
+// Child: one start of the program on a file of `lines` lines; prints "shown filled rssKb".
+int Child(const std::string& mode, const fs::path& root, size_t lines) {
     auto platform = qv::CreatePlatform(qv::PathMap::ForRoot(root.string()));
     bool registry = false;
     qv::InProcessInstanceGuard guard(registry);
@@ -79,7 +79,7 @@ int Child(const std::string& mode, const fs::path& root) {
         ui.Expect(qv::res::kDisclaimerDialog, {qv::HeadlessToolkit::Click(1)});
         auto start = Clock::now();
         qv::CQuorvexApp app(ui, *platform, guard);
-        if (!app.InitInstance() || app.View()->restrictionList.Count() != kLines) {
+        if (!app.InitInstance() || app.View()->restrictionList.Count() != lines) {
             return 1;
         }
         shown = filled = Since(start);
@@ -106,8 +106,8 @@ int Child(const std::string& mode, const fs::path& root) {
         view->scrollToBottom();
         QApplication::processEvents();
         filled = Since(start);
-        if (view == nullptr || view->model()->rowCount() != static_cast<int>(kLines) ||
-            view->verticalScrollBar()->value() == 0) {
+        if (view == nullptr || view->model()->rowCount() != static_cast<int>(lines) ||
+            (lines > 100 && view->verticalScrollBar()->value() == 0)) {
             return 1;
         }
         toolkit.DestroyMainWindow();
@@ -122,8 +122,10 @@ struct Run {
     long rssKb = 0;
 };
 
-bool RunChild(const char* self, const std::string& mode, const fs::path& root, Run& run) {
-    std::string command = std::string(self) + " " + mode + " '" + root.string() + "'";
+bool RunChild(const char* self, const std::string& mode, const fs::path& root, size_t lines,
+              Run& run) {
+    std::string command =
+        std::string(self) + " " + mode + " '" + root.string() + "' " + std::to_string(lines);
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return false;
@@ -135,40 +137,60 @@ bool RunChild(const char* self, const std::string& mode, const fs::path& root, R
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3) {
-        return Child(argv[1], argv[2]);
+    if (argc == 4) {
+        return Child(argv[1], argv[2], std::stoul(argv[3]));
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    fs::path root = fs::temp_directory_path() / "quorvex-bench-desktop";
-    fs::remove_all(root);
-    size_t fileBytes = Prepare(root);
-    fs::path settings = root / "var/lib/quorvex/Quorvex.ini";
-    std::string settingsBytes;
-    {
-        std::ifstream in(settings, std::ios::binary);
-        settingsBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::vector<Run> headless;
-    std::vector<Run> desktop;
-    for (int i = 0; i < 3; ++i) {
-        for (const char* mode : {"headless", "qt"}) {
-            // Each start ends by scrambling the settings file; put the plain one back.
-            fs::remove(root / "var/lib/quorvex/Quorvex.cpt");
-            std::ofstream(settings, std::ios::binary) << settingsBytes;
-            Run run;
-            if (!RunChild(argv[0], mode, root, run)) {
-                std::printf("desktop benchmark: the %s start failed\n", mode);
-                return 1;
-            }
-            (std::strcmp(mode, "qt") == 0 ? desktop : headless).push_back(run);
-        }
-    }
-    fs::remove_all(root);
     auto median = [](std::vector<Run> runs, double Run::*field) {
         std::sort(runs.begin(), runs.end(),
                   [field](const Run& a, const Run& b) { return a.*field < b.*field; });
         return runs[runs.size() / 2].*field;
     };
+    // Three starts of each program, taken in turn, on a file of `lines` lines.
+    std::vector<Run> headless;
+    std::vector<Run> desktop;
+    size_t fileBytes = 0;
+    auto measure = [&](size_t lines) {
+        headless.clear();
+        desktop.clear();
+        fs::path root = fs::temp_directory_path() / "quorvex-bench-desktop";
+        fs::remove_all(root);
+        fileBytes = Prepare(root, lines);
+        fs::path settings = root / "var/lib/quorvex/Quorvex.ini";
+        std::string settingsBytes;
+        {
+            std::ifstream in(settings, std::ios::binary);
+            settingsBytes.assign(std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>());
+        }
+        for (int i = 0; i < 3; ++i) {
+            for (const char* mode : {"headless", "qt"}) {
+                // Each start ends by scrambling the settings file; put the plain one back.
+                fs::remove(root / "var/lib/quorvex/Quorvex.cpt");
+                std::ofstream(settings, std::ios::binary) << settingsBytes;
+                Run run;
+                if (!RunChild(argv[0], mode, root, lines, run)) {
+                    std::printf("desktop benchmark: the %s start failed\n", mode);
+                    return false;
+                }
+                (std::strcmp(mode, "qt") == 0 ? desktop : headless).push_back(run);
+            }
+        }
+        fs::remove_all(root);
+        return true;
+    };
+    // The fixed cost of each program: a file of two lines.
+    if (!measure(2)) {
+        return 1;
+    }
+    std::printf(
+        "  2 lines: headless start %.1f ms; desktop start to window shown %.1f ms, to list "
+        "filled %.1f ms\n",
+        median(headless, &Run::filled) * 1e3, median(desktop, &Run::shown) * 1e3,
+        median(desktop, &Run::filled) * 1e3);
+    if (!measure(kLines)) {
+        return 1;
+    }
     double base = median(headless, &Run::filled);
     double shown = median(desktop, &Run::shown);
     double filled = median(desktop, &Run::filled);
