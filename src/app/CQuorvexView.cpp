@@ -121,9 +121,9 @@ bool CQuorvexView::OnInitialUpdate() {
     webLink.AssignTarget(kWebSite);
     startTime = FormatStartTime(platform.LocalClock().Now());
     // The password comes before the log is opened: its wrong passwords are logged once the
-    // log is open, with the times they were typed. Both decisions come from the values read above:
-    // a read now could fail and give the default, which would offer a new password or skip the
-    // prompt.
+    // log is open, with the times they were typed. Both decisions come from the values read
+    // above: a read now could fail and give the default, which would offer a new password or
+    // skip the prompt.
     passwords.SetPasswordSet(startup.passwordSet);
     if (!passwords.PasswordSet()) {
         passwords.SetNewPassword(true);
