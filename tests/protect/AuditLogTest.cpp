@@ -3,6 +3,7 @@
 // and the wrong passwords of the start-up prompt.
 #include "support/AppFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "domain/FileScrambler.h"
@@ -393,6 +394,29 @@ TEST_F(AuditLog, StartUpPasswordThreeTries) {
         EXPECT_EQ(lines, expectedLog);
         Shown();
     }
+}
+
+// Lines removed outside Quorvex and put back at the user's Yes: one entry names them, with the
+// time of the answer (the check's own entry, not a second one); dropped unsaved at exit, they
+// are counted as changes.
+TEST_F(AuditLog, RestoredLinesAreLoggedOnceWithTheirTime) {
+    Start();
+    Stop();
+    WriteSystem(kHostsPath, "0.0.0.0 a.example\n");  // b.example removed while closed
+    SetClock(10, 11, 12);
+    ui.Answer(kIdYes);
+    Start();
+    EXPECT_EQ(ListLines(), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
+    Stop();
+    const Lines lines = LogLinesBetweenRuns();
+    auto banner =
+        std::find(lines.begin(), lines.end(), "-== Program Started on 12/13/2026 - 10:11 ==-");
+    ASSERT_NE(banner, lines.end());
+    EXPECT_EQ(Lines(banner + 1, lines.end()),
+              (Lines{"2026-12-13 10:11:12 Host file changed outside Quorvex since 3/7/2003 - 9:5: "
+                     "1 restrictions removed (0.0.0.0 b.example), 0 lines added; the removed "
+                     "restrictions were put back in the list",
+                     "2026-12-13 10:11:12 User closed without saving 1 changes"}));
 }
 
 // A log an earlier version wrote (no times) reads and shows as it is; this run's entries
