@@ -257,7 +257,7 @@ struct Program {
           form(*FindDialogTemplate(res::kMainForm)),
           list(*form.List(res::kRestrictionList)),
           settings(sandbox.ThePlatform().Profile()),
-          log(sandbox.ThePlatform().Files(), logMessages) {
+          log(sandbox.ThePlatform().Files(), logMessages, sandbox.ThePlatform().LocalClock()) {
         sandbox.Write(settings::kPlainPath, kSettings);
         settings.SetPath(settings::kPlainPath);
     }

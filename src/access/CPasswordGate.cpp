@@ -49,6 +49,22 @@ bool CPasswordGate::SetNewPassword(bool firstRun) {
     return false;
 }
 
+CPasswordGate::Attempt CPasswordGate::Ask(std::string& entry) {
+    PasswordDialog dialog(ui);
+    if (dialog.DoModal() != kIdOk) {
+        return Attempt::Cancelled;
+    }
+    if (store.CheckPassword(dialog.password) != PasswordStore::Check::Wrong) {
+        return Attempt::Right;
+    }
+    // What was typed is often one slip away from the password: only its length is kept,
+    // in the entry's quoted form.
+    entry = text::WrongPasswordEntry(std::string(CountCharacters(dialog.password), '*'));
+    ui.MessageBox(std::string(text::kPasswordNotCorrect), std::string(text::kCaptionInfo),
+                  kMbOk | kMbIconExclamation);
+    return Attempt::Wrong;
+}
+
 bool CPasswordGate::CheckPassword() {
     if (store.Unlocked()) {
         return true;
@@ -56,19 +72,47 @@ bool CPasswordGate::CheckPassword() {
     if (!store.PasswordSet()) {
         return SetNewPassword(false);
     }
-    PasswordDialog dialog(ui);
-    if (dialog.DoModal() != kIdOk) {
-        log.WriteLogLine(text::kPasswordCancelledEntry);
-        return false;
+    std::string entry;
+    switch (Ask(entry)) {
+        case Attempt::Right:
+            return true;
+        case Attempt::Cancelled:
+            log.WriteLogLine(text::kPasswordCancelledEntry);
+            return false;
+        case Attempt::Wrong:
+            log.WriteLogLine(entry);
+            return false;
     }
-    if (store.CheckPassword(dialog.password) == PasswordStore::Check::Wrong) {
-        // What was typed is often one slip away from the password: only its length is kept,
-        // in the entry's quoted form.
-        log.WriteLogLine(
-            text::WrongPasswordEntry(std::string(CountCharacters(dialog.password), '*')));
-        return false;
+    return false;
+}
+
+bool CPasswordGate::CheckStartupPassword() {
+    if (store.Unlocked()) {
+        return true;
     }
-    return true;
+    if (!store.PasswordSet()) {
+        return SetNewPassword(false);
+    }
+    for (int tries = 0; tries < kStartupPasswordTries; ++tries) {
+        std::string entry;
+        switch (Ask(entry)) {
+            case Attempt::Right:
+                return true;
+            case Attempt::Cancelled:
+                return false;
+            case Attempt::Wrong:
+                held.push_back({log.Now(), std::move(entry)});
+                break;
+        }
+    }
+    return false;
+}
+
+void CPasswordGate::WriteHeldEntries() {
+    for (const HeldEntry& entry : held) {
+        log.WriteLogLineAt(entry.time, entry.text);
+    }
+    held.clear();
 }
 
 void CPasswordGate::OnResetPassword() {

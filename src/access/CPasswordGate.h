@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "domain/PasswordStore.h"
 #include "framework/Toolkit.h"
 #include "platform/PasswordHashing.h"
@@ -9,6 +12,9 @@
 #include "settings/MainSettings.h"
 
 namespace qv {
+
+// How many times the start-up prompt asks before the program ends.
+inline constexpr int kStartupPasswordTries = 3;
 
 // The password in front of the risky commands: set on the first run, asked for at most once
 // per run, optionally at every start. Stored only as a salted hash.
@@ -22,7 +28,15 @@ public:
     // or a read failed: a damaged or cut file must not pass for a first run.
     std::optional<MainSettings> ReadStartupSettings();
     bool SetNewPassword(bool firstRun);
+    // The gate of a protected command: one prompt; a wrong password is said and logged.
     bool CheckPassword();
+    // The prompt at start-up, before the log is open: up to kStartupPasswordTries prompts,
+    // each wrong password said; Cancel ends the asking. The wrong passwords wait, with their
+    // times, for WriteHeldEntries.
+    bool CheckStartupPassword();
+    // Writes what the start-up prompt held back, once the log is open (dropped when it is
+    // not).
+    void WriteHeldEntries();
     void OnResetPassword();
     void OnOptions();
 
@@ -40,9 +54,20 @@ public:
     void Lock() { store.Lock(); }
 
 private:
+    enum class Attempt { Right, Wrong, Cancelled };
+    // Shows the prompt once and checks what was typed; a wrong password is said, and
+    // `entry` is then its log entry.
+    Attempt Ask(std::string& entry);
+
+    struct HeldEntry {
+        LocalTime time;
+        std::string text;
+    };
+
     Toolkit& ui;
     CActivityLog& log;
     PasswordStore store;
+    std::vector<HeldEntry> held;
 };
 
 }  // namespace qv

@@ -17,7 +17,7 @@ CQuorvexView::CQuorvexView(Toolkit& toolkit, Platform& platform)
       webLink(platform.DesktopShell(), toolkit),
       restrictionList(*Controls().List(res::kRestrictionList)),
       settings(platform.Profile()),
-      log(platform.Files(), toolkit),
+      log(platform.Files(), toolkit, platform.LocalClock()),
       scrambler(platform.Files(), toolkit, log.LogPath(), log.ScrambledLogPath()),
       hostsFile(platform.Files(), toolkit, Controls(), restrictionList, settings, log),
       saveRecord(platform.Files(), toolkit, platform.LocalClock(), hostsFile, log),
@@ -37,6 +37,11 @@ CQuorvexView::~CQuorvexView() {
     // Only what this run unscrambled is scrambled again: a start that ended early leaves
     // every file as it found it.
     if (logInUse) {
+        // Changes the user chose not to save (or that a signal ended) are gone: the log says
+        // how many.
+        if (restrictions.PendingChange()) {
+            log.WriteLogLine(text::ClosedWithoutSavingEntry(restrictions.PendingChanges()));
+        }
         log.Close();
         scrambler.EncryptLogFile();
     }
@@ -112,15 +117,16 @@ bool CQuorvexView::OnInitialUpdate() {
     }
     webLink.AssignTarget(kWebSite);
     startTime = FormatStartTime(platform.LocalClock().Now());
-    // The password comes before the log is opened: nothing done at this prompt is logged.
-    // Both decisions come from the values read above: a read now could fail and give the
-    // default, which would offer a new password or skip the prompt.
+    // The password comes before the log is opened: its wrong passwords are logged once the
+    // log is open, with the times they were typed. Both decisions come from the values read
+    // above: a read now could fail and give the default, which would offer a new password or
+    // skip the prompt.
     passwords.SetPasswordSet(startup.passwordSet);
     if (!passwords.PasswordSet()) {
         passwords.SetNewPassword(true);
     }
     bool refused = false;
-    if (startup.requirePassword && !passwords.CheckPassword()) {
+    if (startup.requirePassword && !passwords.CheckStartupPassword()) {
         UI().PostQuit(0);
         refused = true;
     }
@@ -129,9 +135,10 @@ bool CQuorvexView::OnInitialUpdate() {
     if (scrambler.DecryptLogFile() != CFileScrambler::Result::Failed) {
         logInUse = true;
         if (log.OpenLogFile()) {
-            log.WriteLogLine(text::StartBanner(startTime));
+            log.WriteStartBanner(startTime);
         }
     }
+    passwords.WriteHeldEntries();
     ShowCommandStates(Controls(), {restrictions.PendingChange(), logView.ViewingLog()});
     // Someone who just failed the password gets nothing done to the hosts file, and neither
     // does a program that is ending (a signal).

@@ -35,13 +35,13 @@ RestrictionList::Adding RestrictionList::Add(const std::string& ip, const std::s
         }
     }
     lines.Append(line);
-    pendingChange = true;
+    Changed(1);
     return Adding::Added;
 }
 
 void RestrictionList::Restore(std::string_view line) {
     if (lines.Append(ToLowerAscii(line))) {
-        pendingChange = true;
+        Changed(1);
     }
 }
 
@@ -70,7 +70,7 @@ std::vector<std::string> RestrictionList::AddSite(const std::string& ip, const s
     for (size_t k = 0; k < forms.size(); ++k) {
         if (!listed[k] && lines.Append(wanted[k])) {
             added.push_back(forms[k]);
-            pendingChange = true;
+            Changed(1);
         }
     }
     return added;
@@ -120,14 +120,14 @@ size_t RestrictionList::AppendLines(const std::vector<std::string>& newLines) {
         }
     }
     if (appended != 0) {
-        pendingChange = true;
+        Changed(appended);
     }
     return appended;
 }
 
 void RestrictionList::Remove(size_t index) {
     lines.Delete(index);
-    pendingChange = true;
+    Changed(1);
 }
 
 }  // namespace qv

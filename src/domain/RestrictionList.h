@@ -41,16 +41,29 @@ public:
     void Remove(size_t index);
 
     bool PendingChange() const { return pendingChange; }
+    // How many changes wait for a save: one for each line added (typed, restored or
+    // imported) or removed since the last save, load or drop. Adding a line and removing it
+    // again counts two.
+    size_t PendingChanges() const { return pendingChanges; }
     // The list and the hosts file are the same again: nothing waits for a save.
-    void Saved() { pendingChange = false; }
+    void Saved() { DropChange(); }
     // The change is dropped unsaved: the list is about to be filled anew.
-    void DropChange() { pendingChange = false; }
+    void DropChange() {
+        pendingChange = false;
+        pendingChanges = 0;
+    }
 
     const LineStore& Lines() const { return lines; }
 
 private:
+    void Changed(size_t count) {
+        pendingChange = true;
+        pendingChanges += count;
+    }
+
     LineStore& lines;
     bool pendingChange = false;
+    size_t pendingChanges = 0;
 };
 
 }  // namespace qv

@@ -128,6 +128,12 @@ void CRestrictionCommands::OnRemoveRestriction() {
                       kMbYesNo | kMbIconQuestion) == kIdYes) {
         doomed.insert(doomed.end(), others.lines.begin(), others.lines.end());
     }
+    // Each line removed is logged by name: the one selected, then the other forms.
+    std::vector<std::string> removed;
+    removed.reserve(doomed.size());
+    for (size_t index : doomed) {
+        removed.emplace_back(list.Line(index));
+    }
     // From the last line up, so every index still names its line.
     std::sort(doomed.begin(), doomed.end(), std::greater<size_t>());
     const bool firstChange = !restrictions.PendingChange();
@@ -137,8 +143,8 @@ void CRestrictionCommands::OnRemoveRestriction() {
     if (firstChange) {
         MarkChanged();
     }
-    for (size_t i = 0; i < doomed.size(); ++i) {
-        log.WriteLogLine(text::kRemovedEntry);
+    for (const std::string& line : removed) {
+        log.WriteLogLine(text::RemovedEntry(line));
     }
 }
 
@@ -267,9 +273,14 @@ void CRestrictionCommands::OnRestrictionDblClk() {
         entry.infoMode = true;
         entry.ipAddress = ip;
         entry.url = url;
-        entry.DoModal();
-        StoreSetting(settings.WriteString(section.c_str(), settings::kDescKey,
-                                          EncodeDescription(entry.description).c_str()));
+        const bool confirmed = entry.DoModal() == kIdOk;
+        const int written = settings.WriteString(section.c_str(), settings::kDescKey,
+                                                 EncodeDescription(entry.description).c_str());
+        StoreSetting(written);
+        // An entry without information gets its first description.
+        if (confirmed && written) {
+            log.WriteLogLine(text::DescriptionChangedEntry(url));
+        }
     }
     // The stored description; none when the section has no Desc key.
     std::string stored = settings.GetString(readFrom.c_str(), settings::kDescKey, "");
@@ -302,7 +313,11 @@ void CRestrictionCommands::OnRestrictionDblClk() {
     if (changed == stored) {
         return;  // nothing new to write
     }
-    StoreSetting(settings.WriteString(section.c_str(), settings::kDescKey, changed.c_str()));
+    const int written = settings.WriteString(section.c_str(), settings::kDescKey, changed.c_str());
+    StoreSetting(written);
+    if (written) {
+        log.WriteLogLine(text::DescriptionChangedEntry(url));
+    }
 }
 
 void CRestrictionCommands::AppendImported(const std::vector<std::string>& lines) {

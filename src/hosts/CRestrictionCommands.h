@@ -52,6 +52,8 @@ public:
 
     // A change of the list waits for a save.
     bool PendingChange() const { return restrictions.PendingChange(); }
+    // How many lines were added or removed since the last save (RestrictionList).
+    size_t PendingChanges() const { return restrictions.PendingChanges(); }
     // The change is dropped unsaved: the list is about to be filled anew.
     void DropPendingChange() { restrictions.DropChange(); }
 

@@ -8,6 +8,7 @@ struct LocalTime {
     int day = 0;    // 1 to 31
     int hour = 0;   // 0 to 23
     int minute = 0;
+    int second = 0;  // 0 to 59 (60 in a leap second)
 };
 
 class Clock {

@@ -132,6 +132,8 @@ void CLogView::OnResetLogFile() {
                       kMbOk | kMbIconStop);
         return;
     }
+    // The new log begins with the reset itself, and its time.
+    log.WriteLogLine(text::kLogResetEntry);
     ui.MessageBox(std::string(text::kLogCleared), std::string(), kMbOk);
 }
 

@@ -273,7 +273,6 @@ inline constexpr std::string_view kAddedEntryEnd = "\" to restrictions\n";
 inline std::string AddedEntry(std::string_view url) {
     return detail::Join({kAddedEntryStart, url, kAddedEntryEnd});
 }
-inline constexpr std::string_view kRemovedEntry = "User removed a restriction\n";
 inline constexpr std::string_view kRefreshedEntry = "User refreshed files\n";
 inline constexpr std::string_view kPasswordCancelledEntry = "User canceled password form";
 inline constexpr std::string_view kWrongPasswordEntryStart = "User entered wrong password: \"";
@@ -305,6 +304,31 @@ inline constexpr std::string_view kNameCacheAbnormalEnd = "its command ended abn
 inline std::string NameCacheNotClearedEntry(std::string_view cache, std::string_view why) {
     return detail::Join({kNameCacheNotClearedStart, cache, " (", why, ")\n"});
 }
+
+// The log as an audit trail: what was removed, a description changed, changes dropped at
+// exit, a reset of the log, and the start-up password.
+inline constexpr std::string_view kRemovedEntryStart = "User removed \"";
+inline constexpr std::string_view kRemovedEntryEnd = "\" from restrictions\n";
+// The entry of a removed restriction, naming its line.
+inline std::string RemovedEntry(std::string_view line) {
+    return detail::Join({kRemovedEntryStart, line, kRemovedEntryEnd});
+}
+inline constexpr std::string_view kDescriptionChangedEntryStart =
+    "User changed the description of \"";
+inline constexpr std::string_view kDescriptionChangedEntryEnd = "\"\n";
+// The entry of a changed description, naming the restriction's URL.
+inline std::string DescriptionChangedEntry(std::string_view url) {
+    return detail::Join({kDescriptionChangedEntryStart, url, kDescriptionChangedEntryEnd});
+}
+// The entry of a program closed with changes that were never saved: one change is one line
+// added to or removed from the list.
+inline std::string ClosedWithoutSavingEntry(size_t changes) {
+    return detail::Join({"User closed without saving ", std::to_string(changes), " changes\n"});
+}
+// The first entry of a log after Reset Log File; its time says when.
+inline constexpr std::string_view kLogResetEntry = "User reset the log file\n";
+// After a wrong password, at start-up and later.
+inline constexpr std::string_view kPasswordNotCorrect = "The password is not correct.";
 
 // Said once per run on Windows after a save that wrote a very large hosts file.
 inline constexpr std::string_view kLargeHostsFileNote =

@@ -6,6 +6,7 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "support/LogTimes.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -30,7 +31,8 @@ protected:
         View().log.Close();
         std::string text = ReadSystem(kLog);
         View().log.OpenLogFile();
-        return text;
+        // What the entries say: each one's time is checked and taken off.
+        return test::WithoutLogTimes(text);
     }
     std::string Setting(const char* key) {
         CProfileFile profile(platform->Profile());
@@ -95,7 +97,10 @@ TEST_F(PasswordGate, GateAsksOncePerRunAndLogsRefusals) {
     ui.Expect(res::kPasswordDialog, {H::Type(res::kPasswordEdit, kPassword), H::Enter()});
     Remove(0);
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 b.example"});
-    EXPECT_EQ(Shown(), (Lines{"dialog 130", "dialog 130", "dialog 130"}));
+    // A wrong password is said; the command does not run.
+    EXPECT_EQ(Shown(), (Lines{"dialog 130", "dialog 130",
+                              Message("The password is not correct.", "Info", kMbIconExclamation),
+                              "dialog 130"}));
     // No more prompts for any protected command in this run.
     Remove(0);
     ui.Answer(kIdNo);
@@ -112,12 +117,14 @@ TEST_F(PasswordGate, GateAsksOncePerRunAndLogsRefusals) {
                "dialog 144", "dialog 143", Message(LoadString(kIdsPendingChange), "Info", 0x24)}));
     EXPECT_TRUE(View().logView.ViewingLog());
     View().Click(res::kViewLogButton);
-    // The refusals are in the log without line ends; the next entry follows on the same line.
-    // A wrong password shows only as many stars as it had characters, in quotes.
+    // The refusals are in the log, each on a line of its own like every entry. A wrong
+    // password shows only as many stars as it had characters, in quotes.
     std::string log = LogText();
-    EXPECT_NE(log.find(Text("User canceled password formUser entered wrong password: \"*******\""
-                            "User removed a restriction\nUser removed a restriction\n")),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(Text("User canceled password form\nUser entered wrong password: \"*******\"\n"
+                      "User removed \"0.0.0.0 a.example\" from restrictions\n"
+                      "User removed \"0.0.0.0 b.example\" from restrictions\n")),
+        std::string::npos)
         << log;
     EXPECT_EQ(log.find("Secret1"), std::string::npos);
     Stop();
@@ -141,15 +148,27 @@ TEST_F(PasswordGate, StartUpPromptRefusedEndsTheProgramThroughTheTeardown) {
         CProfileFile profile(platform->Profile());
         profile.SetPath(kIni);
         profile.WriteBool("Main", "ReqPass", 1);
-        ui.Expect(res::kPasswordDialog,
-                  cancel ? std::vector<H::Step>{H::Escape()} : Password("nope!"));
+        // Cancel ends the asking at once; a wrong password is said, and asked again up to
+        // three tries in all.
+        Lines shown;
+        for (int tries = 0; tries < (cancel ? 1 : 3); ++tries) {
+            ui.Expect(res::kPasswordDialog,
+                      cancel ? std::vector<H::Step>{H::Escape()} : Password("nope!"));
+            shown.push_back("dialog 130");
+            if (!cancel) {
+                shown.push_back(
+                    Message("The password is not correct.", "Info", kMbIconExclamation));
+            }
+        }
+        shown.insert(shown.end(), {"quit 0", "main window shown"});
         Start();
-        EXPECT_EQ(Shown(), (Lines{"dialog 130", "quit 0", "main window shown"}));
+        EXPECT_EQ(Shown(), shown);
         ui.mainScript.push_back([](FormView&) { ADD_FAILURE() << "the loop should not run"; });
         EXPECT_EQ(ui.RunMessageLoop(), 0);
         ui.mainScript.clear();
         Stop();
-        // The log has the banner but no refusal; nothing is left in plain form.
+        // The log has the banner, then each wrong password, masked; nothing is left in plain
+        // form.
         EXPECT_FALSE(ExistsSystem(kIni));
         EXPECT_FALSE(ExistsSystem(kLog));
         std::string log = ReadSystem("C:\\Windows\\System32\\Quorvexlog.cpt");
@@ -157,7 +176,14 @@ TEST_F(PasswordGate, StartUpPromptRefusedEndsTheProgramThroughTheTeardown) {
             c = static_cast<char>(c ^ 0x6B);
         }
         EXPECT_NE(log.find("Program Started"), std::string::npos);
-        EXPECT_EQ(log.find("User"), std::string::npos);
+        const std::string wrong = Text("User entered wrong password: \"*****\"\n");
+        size_t count = 0;
+        for (size_t at = log.find(wrong); at != std::string::npos; at = log.find(wrong, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, cancel ? 0u : 3u) << log;
+        EXPECT_EQ(log.find("nope!"), std::string::npos);
+        EXPECT_EQ(log.find("canceled"), std::string::npos);
         ui.quitPosted = false;
         std::filesystem::remove(Real("C:\\Windows\\System32\\Quorvex.cpt"));
         Shown();

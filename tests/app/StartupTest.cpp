@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 
 #include "res/Resource.h"
+#include "support/LogTimes.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -54,7 +55,7 @@ TEST_F(Startup, FirstRunOnACleanMachine) {
     EXPECT_FALSE(ExistsSystem(kLog));
     EXPECT_FALSE(ExistsSystem(kIni));
     EXPECT_EQ(
-        Unscrambled("C:\\Windows\\System32\\Quorvexlog.cpt"),
+        test::WithoutLogTimes(Unscrambled("C:\\Windows\\System32\\Quorvexlog.cpt")),
         Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
              "No record of the last save was found; one is made from the host file as it is\n"));
     // The record of the hosts file as this run found it is scrambled with them.
@@ -105,7 +106,7 @@ TEST_F(Startup, SecondStartAppendsABannerAndScramblesBothFilesAgain) {
     EXPECT_TRUE(ExistsSystem("C:\\Windows\\System32\\Quorvex.cpt"));
     Start();
     View().log.Close();
-    EXPECT_EQ(ReadSystem(kLog),
+    EXPECT_EQ(test::WithoutLogTimes(ReadSystem(kLog)),
               Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
                    "No record of the last save was found; one is made from the host file as it is\n"
                    "\n-== Program Started on 1/1/2004 - 0:0 ==-\n"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -123,8 +124,9 @@ TEST_F(Domain, SameStepsAsTheWindowSaveTheSameFiles) {
     auto removed = std::find(shown.begin(), shown.end(), same::kRemoved);
     ASSERT_NE(removed, shown.end());
     list.Remove(static_cast<size_t>(removed - shown.begin()));
-    entry(text::kRemovedEntry);
+    entry(text::RemovedEntry(same::kRemoved));
     EXPECT_TRUE(list.PendingChange());
+    EXPECT_EQ(list.PendingChanges(), 2u);  // one line added, one removed
 
     ASSERT_FALSE(hosts.ChangedSinceLoad());
     hosts.WriteList(list.Lines());
@@ -135,6 +137,7 @@ TEST_F(Domain, SameStepsAsTheWindowSaveTheSameFiles) {
     list.Saved();
     entry(text::kRefreshedEntry);
     EXPECT_FALSE(list.PendingChange());
+    EXPECT_EQ(list.PendingChanges(), 0u);
     hosts.CloseAtExit();
     EXPECT_EQ(ReadSystem(kHostsPath), PlatformText(same::kHostsAfter));
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), same::kHostsBefore);
@@ -314,6 +317,43 @@ TEST_F(Domain, RestrictionListAddsRemovesAndKeepsThePendingChange) {
     EXPECT_TRUE(list.PendingChange());
     list.DropChange();
     EXPECT_FALSE(list.PendingChange());
+}
+
+// The changes that wait for a save are counted by line: each line added (typed, a form of a
+// site, restored, imported) or removed is one; a refused one is none; a save or a drop starts
+// the count again.
+TEST_F(Domain, RestrictionListCountsEveryLineChanged) {
+    LineVector lines;
+    lines.Append("0.0.0.0 a.example");
+    RestrictionList list(lines);
+    EXPECT_EQ(list.PendingChanges(), 0u);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        size_t count;  // after the step
+    };
+    const std::vector<Step> steps = {
+        {"a line added", [&] { list.Add("0.0.0.0", "b.example"); }, 1},
+        {"the same line again: refused", [&] { list.Add("0.0.0.0", "B.example"); }, 1},
+        {"a site's three forms", [&] { list.AddSite("0.0.0.0", "c.example"); }, 4},
+        {"a site whose forms are listed", [&] { list.AddSite("0.0.0.0", "c.example"); }, 4},
+        {"a line put back", [&] { list.Restore("0.0.0.0 D.example"); }, 5},
+        {"two lines imported",
+         [&] {
+             list.AppendLines({"0.0.0.0 e.example", "0.0.0.0 f.example"});
+         },
+         7},
+        {"a line removed", [&] { list.Remove(0); }, 8},
+        {"saved", [&] { list.Saved(); }, 0},
+        {"a line removed after the save", [&] { list.Remove(0); }, 1},
+        {"dropped", [&] { list.DropChange(); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(list.PendingChanges(), step.count);
+        EXPECT_EQ(list.PendingChange(), step.count != 0);
+    }
 }
 
 // The log store: made with its header where none is, appended to exactly as given, never

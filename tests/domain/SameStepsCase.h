@@ -43,7 +43,7 @@ inline const std::vector<std::string> kLogEntries = {
     "\n-== Program Started on 3/7/2003 - 9:5 ==-\n",
     "Host file normalised; the original is kept as hosts.before-quorvex\n",
     "User added \"New.Example\" to restrictions\n",
-    "User removed a restriction\n",
+    "User removed \"0.0.0.0 tracker.example\" from restrictions\n",
     "User refreshed files\n",
 };
 

@@ -11,6 +11,7 @@
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"
 #include "settings/ImportSources.h"
+#include "support/LogTimes.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -90,7 +91,8 @@ protected:
         View().log.Close();
         std::string text = ReadSystem(kLog);
         View().log.OpenLogFile();
-        return text;
+        // What the entries say: each one's time is checked and taken off.
+        return test::WithoutLogTimes(text);
     }
     static std::string Info(const std::string& text) {
         return Message(text, "Info", kMbOk | kMbIconInformation);

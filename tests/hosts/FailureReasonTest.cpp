@@ -43,7 +43,7 @@ public:
         : faulty(files()),
           form(*FindDialogTemplate(res::kMainForm)),
           settings(platform->Profile()),
-          log(faulty, messages),
+          log(faulty, messages, platform->LocalClock()),
           hosts(faulty, messages, form, list, settings, log) {
         WriteSystem(Etc("hosts"), Text("127.0.0.1 localhost\n0.0.0.0 ads.example\n"));
         faulty.systemError = test::kDiskFull;

@@ -183,7 +183,8 @@ TEST_F(Find, InTheLogViewTheWholeLogLinesAreSearched) {
 
     FindWithDialog("user ADDED");
     ASSERT_NE(Selected(), ListModel::kNoSelection);
-    EXPECT_EQ(log[static_cast<size_t>(Selected())], "User added \"video.example\" to restrictions");
+    EXPECT_EQ(log[static_cast<size_t>(Selected())],
+              "2003-03-07 09:05:00 User added \"video.example\" to restrictions");
     // The log's first word counts: it is no address.
     FindWithDialog("quorvex log");
     EXPECT_EQ(Selected(), 0);

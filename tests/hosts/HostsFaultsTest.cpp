@@ -190,10 +190,17 @@ TEST_F(HostsFaults, RefusedStartUpPasswordLeavesTheHostsFileAlone) {
     ASSERT_TRUE(profile.WriteBool("Main", "ReqPass", 1));
     const std::string content = "# my own notes\n127.0.0.1 localhost\n";
     WriteHosts(content);
-    ui.Expect(res::kPasswordDialog,
-              {H::Type(res::kPasswordEdit, "wrong"), H::Click(res::kPasswordOk)});
+    const std::string notCorrect =
+        Message("The password is not correct.", "Info", kMbOk | kMbIconExclamation);
+    Lines shown;
+    for (int tries = 0; tries < 3; ++tries) {
+        ui.Expect(res::kPasswordDialog,
+                  {H::Type(res::kPasswordEdit, "wrong"), H::Click(res::kPasswordOk)});
+        shown.insert(shown.end(), {"dialog 130", notCorrect});
+    }
+    shown.insert(shown.end(), {"quit 0", "main window shown"});
     Start();
-    EXPECT_EQ(Shown(), (Lines{"dialog 130", "quit 0", "main window shown"}));
+    EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(Hosts(), content);
     EXPECT_FALSE(ExistsSystem(kSwapPath));
     Stop();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "res/Resource.h"
+#include "support/LogTimes.h"
 #include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
@@ -63,7 +64,7 @@ TEST_F(HostsLoad, NormalisationKeepsTheOriginalAndLogsIt) {
 #endif
     View().log.Close();
     EXPECT_EQ(
-        ReadSystem(kLog),
+        test::WithoutLogTimes(ReadSystem(kLog)),
         Text("Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
              "Host file normalised; the original is kept as hosts.before-quorvex\n"
              "No record of the last save was found; one is made from the host file as it is\n"));
@@ -91,7 +92,7 @@ TEST_F(HostsLoad, EveryNormalisationKeepsItsOwnCopy) {
         EXPECT_EQ(ReadSystem(std::string(kHostsFolder) + name), original) << name;
         EXPECT_FALSE(ExistsSystem(std::string(kHostsFolder) + name + ".new"));
         View().log.Close();
-        const std::string log = ReadSystem(kLog);
+        const std::string log = test::WithoutLogTimes(ReadSystem(kLog));
         const std::string entry =
             Text("Host file normalised; the original is kept as " + name + "\n" +
                  "No record of the last save was found; one is made from the host file as it is\n");

@@ -5,6 +5,7 @@
 
 #include "res/Resource.h"
 #include "support/FrontEndText.h"
+#include "support/LogTimes.h"
 #include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
@@ -35,7 +36,7 @@ protected:
     // The log's entries after the start banner.
     std::string LogAfterStart() {
         View().log.Close();
-        std::string text = ReadSystem(kLog);
+        std::string text = test::WithoutLogTimes(ReadSystem(kLog));
         View().log.OpenLogFile();
         size_t banner = text.find(Text(" ==-\n"));
         return banner == std::string::npos ? text : text.substr(banner + Text(" ==-\n").size());

@@ -8,6 +8,7 @@
 #include "domain/FileScrambler.h"
 #include "domain/SaveRecord.h"
 #include "res/Resource.h"
+#include "support/LogTimes.h"
 #include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
@@ -100,7 +101,8 @@ protected:
     std::string LogBetweenRuns() {
         std::string bytes = ReadSystem(kScrambledLog);
         FileScrambler::Scramble(bytes);
-        return bytes;
+        // What the entries say: each one's time is checked and taken off.
+        return test::WithoutLogTimes(bytes);
     }
     // The record as it is between runs.
     std::optional<SaveRecord> RecordBetweenRuns() {
@@ -378,7 +380,7 @@ TEST_P(ChangedWhileClosed, YesPutsTheRemovedRestrictionsBackAsAPendingChange) {
     EXPECT_EQ(View().restrictions.PendingChange(), !c.removed.empty());
     EXPECT_EQ(Enabled(res::kSaveButton), !c.removed.empty());
     View().log.Close();
-    EXPECT_EQ(ReadSystem(kLog),
+    EXPECT_EQ(test::WithoutLogTimes(ReadSystem(kLog)),
               LogOfTheSecondRun("the removed restrictions were put back in the list"));
     View().log.OpenLogFile();
     if (!c.removed.empty()) {
@@ -584,8 +586,10 @@ TEST_P(ChangedWhileRunning, NoSavesNothingAndTheNextStartAsks) {
     EXPECT_EQ(ReadSystem(kHostsPath), theirs);
     EXPECT_TRUE(View().restrictions.PendingChange());
     Stop();
+    // The unsaved addition is dropped at the end of the run, and the log says so.
     EXPECT_EQ(LogBetweenRuns(), kFirstRunLog + "User added \"new.example\" to restrictions\n" +
-                                    LogEntry("the list was not saved"));
+                                    LogEntry("the list was not saved") +
+                                    "User closed without saving 1 changes\n");
     // The record still holds the file as Quorvex left it: the next start says what differs.
     if (GetParam().normalised) {
         ui.Answer(kIdOk);  // "Host file not formatted."

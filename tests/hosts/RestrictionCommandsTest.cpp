@@ -6,6 +6,7 @@
 #include "res/Resource.h"
 #include "settings/CProfileFile.h"
 #include "support/FrontEndText.h"
+#include "support/LogTimes.h"
 #include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
@@ -40,7 +41,8 @@ protected:
         View().log.Close();  // the log is held while open; reopen afterwards
         std::string text = ReadSystem(kLog);
         View().log.OpenLogFile();
-        return text;
+        // What the entries say: each one's time is checked and taken off.
+        return test::WithoutLogTimes(text);
     }
     void DoubleClick(size_t line) {
         View().DoubleClick(res::kRestrictionList, static_cast<int>(line));
@@ -244,7 +246,8 @@ TEST_F(Restrictions, RemoveDeletesTheLineAndSaysTheFileChanged) {
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 ads.example"});
     EXPECT_TRUE(Enabled(res::kSaveButton));
     EXPECT_EQ(Label(res::kStatus1), "Input File Has Changed");
-    EXPECT_NE(LogText().find(Text("User removed a restriction\n")), std::string::npos);
+    EXPECT_NE(LogText().find(Text("User removed \"127.0.0.1 localhost\" from restrictions\n")),
+              std::string::npos);
 }
 
 TEST_F(Restrictions, SaveWritesTheListAndResetsTheStates) {
@@ -258,7 +261,8 @@ TEST_F(Restrictions, SaveWritesTheListAndResetsTheStates) {
     EXPECT_EQ(Label(res::kStatus1), "Input File Is Open");
     EXPECT_FALSE(View().restrictions.PendingChange());
     EXPECT_EQ(ReadReleased(kSwapPath), "");
-    EXPECT_NE(LogText().find(Text("User removed a restriction\nUser refreshed files\n")),
+    EXPECT_NE(LogText().find(Text("User removed \"127.0.0.1 localhost\" from restrictions\n"
+                                  "User refreshed files\n")),
               std::string::npos);
     // The first Remove after a save enables Save again and says so, as Add does.
     View().restrictionList.Select(0);

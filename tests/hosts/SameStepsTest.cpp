@@ -8,6 +8,7 @@
 #include "domain/HostsDocument.h"
 #include "domain/SameStepsCase.h"
 #include "res/Resource.h"
+#include "support/LogTimes.h"
 #include "support/NameTypedOnly.h"
 
 namespace qv {
@@ -47,6 +48,8 @@ TEST_F(SameStepsThroughTheWindow, SavesTheHostsFileTheDomainSaves) {
     Stop();
     std::string log = ReadSystem(same::kScrambledLogPath);
     FileScrambler::Scramble(log);
+    // The window dates every entry: the times are checked and taken off.
+    log = test::WithoutLogTimes(log);
     // The window also makes the record of the hosts file as it found it, and says so.
     std::string expected = same::LogAfter();
     const std::string normalised = same::kLogEntries[1];

@@ -316,7 +316,7 @@ struct RemoveCase {
     const char* question;  // none: no question
     int answer;
     Lines after;
-    size_t removals;
+    Lines removed;  // the lines the log names, in its order: the selected one first
 };
 
 TEST_F(WholeSite, RemovingAFormAsksAboutTheOthers) {
@@ -328,21 +328,21 @@ TEST_F(WholeSite, RemovingAFormAsksAboutTheOthers) {
          "Also remove the other forms of this site (example.com, m.example.com)?",
          kIdYes,
          {},
-         3},
+         {"0.0.0.0 www.example.com", "0.0.0.0 example.com", "0.0.0.0 m.example.com"}},
         {"no: only the selected line",
          site,
          1,
          "Also remove the other forms of this site (example.com, m.example.com)?",
          kIdNo,
          {"0.0.0.0 example.com", "0.0.0.0 m.example.com"},
-         1},
+         {"0.0.0.0 www.example.com"}},
         {"the base named first, the listed forms only",
          "0.0.0.0 m.example.com\n10.0.0.1 www.example.com\n0.0.0.0 Example.com\n",
          2,
          "Also remove the other forms of this site (m.example.com)?",
          kIdYes,
          {"10.0.0.1 www.example.com"},
-         2},
+         {"0.0.0.0 example.com", "0.0.0.0 m.example.com"}},
         {"the forms around the selected line",
          "0.0.0.0 www.example.com\n0.0.0.0 other.example\n0.0.0.0 example.com\n"
          "0.0.0.0 m.example.com\n",
@@ -350,21 +350,21 @@ TEST_F(WholeSite, RemovingAFormAsksAboutTheOthers) {
          "Also remove the other forms of this site (www.example.com, m.example.com)?",
          kIdYes,
          {"0.0.0.0 other.example"},
-         3},
+         {"0.0.0.0 example.com", "0.0.0.0 www.example.com", "0.0.0.0 m.example.com"}},
         {"no other form listed: no question",
          "0.0.0.0 www.example.com\n0.0.0.0 www.example.org\n",
          0,
          nullptr,
          0,
          {"0.0.0.0 www.example.org"},
-         1},
+         {"0.0.0.0 www.example.com"}},
         {"other forms with another address only: no question",
          "0.0.0.0 www.example.com\n10.0.0.1 example.com\n",
          0,
          nullptr,
          0,
          {"10.0.0.1 example.com"},
-         1},
+         {"0.0.0.0 www.example.com"}},
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +380,11 @@ TEST_F(WholeSite, RemovingAFormAsksAboutTheOthers) {
             EXPECT_EQ(Shown(), Lines{});
         }
         EXPECT_EQ(ListLines(), c.after);
-        EXPECT_EQ(LogEntries(), Lines(c.removals, "User removed a restriction"));
+        Lines named;
+        for (const std::string& line : c.removed) {
+            named.push_back("User removed \"" + line + "\" from restrictions");
+        }
+        EXPECT_EQ(LogEntries(), named);
         EXPECT_TRUE(View().restrictions.PendingChange());
         EXPECT_TRUE(Enabled(res::kSaveButton));
         // What a save writes.

@@ -10,6 +10,7 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "support/LogTimes.h"
 #include "support/NameTypedOnly.h"
 #include "texts/Texts.h"
 
@@ -37,6 +38,14 @@ protected:
         std::filesystem::current_path(previous);
     }
     std::string Caption(int id) { return Label(id); }
+    // The lines the log view shows, each entry's time checked and taken off.
+    Lines ShownLogLines() {
+        Lines lines = ListLines();
+        for (std::string& line : lines) {
+            line = test::WithoutLogTimes(line);
+        }
+        return lines;
+    }
     // The copy's whole path, not only its name: the user may not know the current directory.
     static std::string SavedMessage() {
         return Message("Decrypted log file saved as \"" +
@@ -100,7 +109,7 @@ TEST_F(LogView, ShowsTheNonEmptyLinesAndComesBack) {
     View().Click(res::kViewLogButton);
     EXPECT_EQ(Shown(), (Lines{"dialog 131", kPending}));
     ExpectLogMode();
-    EXPECT_EQ(ListLines(),
+    EXPECT_EQ(ShownLogLines(),
               (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
                      "No record of the last save was found; one is made from the host file as it "
                      "is",
@@ -170,10 +179,11 @@ TEST_F(LogView, SaveDecryptedLogWritesTheShownLines) {
     Shown();
     View().Click(res::kSaveButton);
     EXPECT_EQ(Shown(), Lines{SavedMessage()});
+    // The lines as shown, each entry with its time.
     EXPECT_EQ(test::ReadBytes("quorvexlog.txt"),
               Text("Quorvex Log Created\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
-                   "No record of the last save was found; one is made from the host file as it "
-                   "is\n"));
+                   "2003-03-07 09:05:00 No record of the last save was found; one is made from "
+                   "the host file as it is\n"));
     ExpectLogMode();
 }
 
@@ -237,7 +247,7 @@ TEST_F(LogView, ResetIsRefusedWhileViewing) {
                                      "Quorvex", kMbIconExclamation)});
 }
 
-TEST_F(LogView, ResetLeavesOnlyTheHeader) {
+TEST_F(LogView, ResetLeavesOnlyTheHeaderAndItsEntry) {
     ui.Answer(kIdNo);
     View().Click(res::kCmdResetLogFile);
     EXPECT_EQ(Shown(), Lines{Message("This will clear contents of log file. Continue?", "Quorvex",
@@ -248,7 +258,8 @@ TEST_F(LogView, ResetLeavesOnlyTheHeader) {
                                       kMbYesNo | kMbIconQuestion),
                               Message("Log file has been cleared.")}));
     View().Click(res::kViewLogButton);
-    EXPECT_EQ(ListLines(), Lines{"Quorvex Log Created"});
+    EXPECT_EQ(ListLines(),
+              (Lines{"Quorvex Log Created", "2003-03-07 09:05:00 User reset the log file"}));
 }
 
 // The reset says what happened: "cleared" only when the log holds just its header, and when
@@ -294,7 +305,10 @@ TEST_P(LogReset, SaysWhatHappenedToTheLog) {
     View().log.WriteLogLine("after\n");
     View().log.Close();
     EXPECT_EQ(ReadSystem(kLog),
-              (GetParam().cleared ? Text("Quorvex Log Created\n\n") : history) + Text("after\n"));
+              (GetParam().cleared
+                   ? Text("Quorvex Log Created\n\n2003-03-07 09:05:00 User reset the log file\n")
+                   : history) +
+                  Text("2003-03-07 09:05:00 after\n"));
     EXPECT_FALSE(ExistsSystem(std::string(kLog) + ".new"));
 }
 
@@ -355,7 +369,7 @@ TEST_F(LogView, NormalisationOnLeavingIsLogged) {
     EXPECT_EQ(ListLines(), Lines{"0.0.0.0 c.example"});
     EXPECT_EQ(ReadSystem(kOriginalHostsPath), "# rewritten\n0.0.0.0 c.example\n");
     View().log.Close();
-    const std::string log = ReadSystem(kLog);
+    const std::string log = test::WithoutLogTimes(ReadSystem(kLog));
     const std::string entries = Text(
         "Host file normalised; the original is kept as hosts.before-quorvex\n"
         "Host file changed outside Quorvex since 3/7/2003 - 9:5: 2 restrictions removed (0.0.0.0 "

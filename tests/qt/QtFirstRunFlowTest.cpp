@@ -150,10 +150,13 @@ void AddRemoveSaveAndViewTheLog(QtProgram& program) {
     EXPECT_EQ(
         program.ListRows(),
         (QStringList{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
-                     "No record of the last save was found; one is made from the host file as it "
-                     "is",
-                     "User added \"Blocked.Example\" to restrictions", "User removed a restriction",
-                     "User removed a restriction", "User refreshed files"}));
+                     "2003-03-07 09:05:00 No record of the last save was found; one is made from "
+                     "the host file as it is",
+                     "2003-03-07 09:05:00 User added \"Blocked.Example\" to restrictions",
+                     "2003-03-07 09:05:00 User removed \"0.0.0.0 ads.example\" from restrictions",
+                     "2003-03-07 09:05:00 User removed \"0.0.0.0 tracker.example\" from "
+                     "restrictions",
+                     "2003-03-07 09:05:00 User refreshed files"}));
 }
 
 TEST(QtFirstRun, RealWidgetsLeaveTheSameFilesAsTheHeadlessFlow) {
@@ -207,9 +210,12 @@ TEST(QtFirstRun, RealWidgetsLeaveTheSameFilesAsTheHeadlessFlow) {
     const std::string log = qtBox.Read(kScrambledLog);
     EXPECT_EQ(Unscrambled(log),
               "Quorvex Log Created\n\n\n-== Program Started on 3/7/2003 - 9:5 ==-\n"
-              "No record of the last save was found; one is made from the host file as it is\n"
-              "User added \"Blocked.Example\" to restrictions\nUser removed a restriction\n"
-              "User removed a restriction\nUser refreshed files\n");
+              "2003-03-07 09:05:00 No record of the last save was found; one is made from the "
+              "host file as it is\n"
+              "2003-03-07 09:05:00 User added \"Blocked.Example\" to restrictions\n"
+              "2003-03-07 09:05:00 User removed \"0.0.0.0 ads.example\" from restrictions\n"
+              "2003-03-07 09:05:00 User removed \"0.0.0.0 tracker.example\" from restrictions\n"
+              "2003-03-07 09:05:00 User refreshed files\n");
     EXPECT_EQ(log, headlessBox.Read(kScrambledLog));
 
     // The settings match line by line; only the salted password hash differs.

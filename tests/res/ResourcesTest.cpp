@@ -99,7 +99,7 @@ TEST_P(ResourcesText, SizeLinesAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(, ResourcesText,
                          ::testing::Values(TextCase{"Source", 138, 10091, 429, true},
-                                           TextCase{"Help", 148, 3582, 68, false}),
+                                           TextCase{"Help", 148, 3696, 70, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resources, HelpHasItsContentsAndThreeSections) {
@@ -128,7 +128,8 @@ TEST(Resources, HelpTellsWhatTheProgramDoes) {
     for (const char* told :
          {"Quorvex asks first", "Find (Ctrl+F)", "F3", "type its name in the list",
           "hosts.before-quorvex", "not while the log is shown", "says where", "localhost",
-          "Check a Site"}) {
+          "Check a Site", "each entry with its date and time", "notes the reset",
+          "three wrong passwords"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
     }
     // What a restriction does not do: it needs new connections, browsers' own caches and

@@ -67,7 +67,8 @@ public:
         std::time_t now = std::time(nullptr);
         std::tm tm{};
         ::localtime_r(&now, &tm);
-        return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
+        return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                         tm.tm_hour,        tm.tm_min,     tm.tm_sec};
     }
 };
 

@@ -231,7 +231,7 @@ public:
     LocalTime Now() override {
         SYSTEMTIME st;
         GetLocalTime(&st);
-        return LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute};
+        return LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
     }
 };
 

@@ -162,10 +162,13 @@ void AddRemoveSaveViewTheLogAndSetOptions(Win32Program& program) {
     EXPECT_EQ(TextOf(program.Control(res::kViewLogButton)), "Close Log File");
     EXPECT_EQ(ShownLines(program),
               (Lines{"Quorvex Log Created", "-== Program Started on 3/7/2003 - 9:5 ==-",
-                     "No record of the last save was found; one is made from the host file as it "
-                     "is",
-                     "User added \"Blocked.Example\" to restrictions", "User removed a restriction",
-                     "User removed a restriction", "User refreshed files"}));
+                     "2003-03-07 09:05:00 No record of the last save was found; one is made from "
+                     "the host file as it is",
+                     "2003-03-07 09:05:00 User added \"Blocked.Example\" to restrictions",
+                     "2003-03-07 09:05:00 User removed \"0.0.0.0 ads.example\" from restrictions",
+                     "2003-03-07 09:05:00 User removed \"0.0.0.0 tracker.example\" from "
+                     "restrictions",
+                     "2003-03-07 09:05:00 User refreshed files"}));
     // The menu command, as the menu sends it.
     SendMessageA(frame, WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
 }
@@ -259,40 +262,80 @@ TEST(Win32FirstRun, RealWindowsLeaveTheSameFilesAsTheHeadlessFlow) {
     }
 }
 
-// A wrong password at the second start ends the program before its message loop: no
-// script runs in the main window, and the hosts file stays as it was.
-TEST(Win32SecondStart, WrongPasswordEndsTheProgram) {
-    test::Watchdog watchdog;
-    Sandbox box(kKept);
-    {
+// The start-up prompt through the real windows, at the second start: a wrong password is said
+// in a message box and the prompt comes again, up to three tries. Three wrong ones end the
+// program before its message loop: no script runs in the main window, and the hosts file
+// stays as it was. Right at the second try runs it. Each wrong password is in the log, with
+// its time.
+struct StartupTries {
+    const char* name;
+    std::vector<const char*> typed;
+    bool runs;
+};
+
+TEST(Win32SecondStart, PasswordTriesAtStartUp) {
+    const std::vector<StartupTries> cases = {
+        {"wrong three times: the program ends", {"wrong", "wrong", "wrong"}, false},
+        {"wrong, then right at the second try", {"wrong", kPassword}, true},
+    };
+    for (const StartupTries& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Watchdog watchdog;
+        Sandbox box(kKept);
+        {
+            Win32Program program(box.platform);
+            ExpectFirstRun(program.user);
+            program.user.ExpectDialog(res::kOptionsDialog, [](HWND d) {
+                ClickButton(d, res::kRequirePasswordCheck);
+                ClickButton(d, res::kIdOk);
+            });
+            program.user.ExpectMessage(kTakesEffect, IDOK);
+            program.Run([&] {
+                SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
+                PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+            });
+            EXPECT_TRUE(program.user.Done());
+            EXPECT_TRUE(program.user.errors.empty())
+                << ::testing::PrintToString(program.user.errors);
+        }
+        const std::string hosts = box.Read(kHostsPath);
         Win32Program program(box.platform);
-        ExpectFirstRun(program.user);
-        program.user.ExpectDialog(res::kOptionsDialog, [](HWND d) {
-            ClickButton(d, res::kRequirePasswordCheck);
-            ClickButton(d, res::kIdOk);
-        });
-        program.user.ExpectMessage(kTakesEffect, IDOK);
-        program.Run([&] {
-            SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdOptions, 0), 0);
+        program.user.ExpectDialog(res::kDisclaimerDialog,
+                                  [](HWND d) { ClickButton(d, res::kIdOk); });
+        Lines shown{"dialog 145"};
+        Lines logged;
+        for (const char* typed : c.typed) {
+            program.user.ExpectDialog(res::kPasswordDialog, [typed](HWND d) {
+                TypeInto(d, res::kPasswordEdit, typed);
+                ClickButton(d, res::kPasswordOk);
+            });
+            shown.push_back("dialog 130");
+            if (std::string(typed) != kPassword) {
+                program.user.ExpectMessage("The password is not correct.", IDOK);
+                shown.push_back("message: The password is not correct. | Info");
+                logged.push_back("2003-03-07 09:05:00 User entered wrong password: \"" +
+                                 std::string(std::string(typed).size(), '*') + "\"");
+            }
+        }
+        bool scriptRan = false;
+        EXPECT_EQ(program.Run([&] {
+            scriptRan = true;
             PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
-        });
+        }),
+                  0);
+        EXPECT_EQ(scriptRan, c.runs) << "the message loop ran, or did not";
         EXPECT_TRUE(program.user.Done());
         EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+        EXPECT_EQ(program.user.transcript, shown);
+        EXPECT_EQ(box.Read(kHostsPath), hosts);
+        // The second start's part of the log: its banner, then the wrong passwords.
+        Lines log = test::UnscrambledLines(box.Read(kScrambledLog));
+        auto banner = std::find(log.rbegin(), log.rend(), "-== Program Started on 3/7/2003 - 9:5 ==-");
+        ASSERT_NE(banner, log.rend());
+        Lines after(banner.base(), log.end());
+        after.resize(std::min(after.size(), logged.size()));
+        EXPECT_EQ(after, logged);
     }
-    const std::string hosts = box.Read(kHostsPath);
-    Win32Program program(box.platform);
-    program.user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
-    program.user.ExpectDialog(res::kPasswordDialog, [](HWND d) {
-        TypeInto(d, res::kPasswordEdit, "wrong");
-        ClickButton(d, res::kPasswordOk);
-    });
-    bool scriptRan = false;
-    EXPECT_EQ(program.Run([&] { scriptRan = true; }), 0);
-    EXPECT_FALSE(scriptRan) << "the message loop ran";
-    EXPECT_TRUE(program.user.Done());
-    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
-    EXPECT_EQ(program.user.transcript, (Lines{"dialog 145", "dialog 130"}));
-    EXPECT_EQ(box.Read(kHostsPath), hosts);
 }
 
 }  // namespace
