@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ struct DownloadLimits {
     int connectSeconds = 15;  // to reach the server and finish the handshake
     int idleSeconds = 30;     // with no byte of the body coming in
     // Certificates of the authorities to trust instead of the system's store (a PEM file);
-    // empty: the system's store. Only tests point it elsewhere.
+    // empty: the system's store. Only tests point it elsewhere. (Linux only: WinHTTP trusts the
+    // system's stores alone, so a test adds its authority to the user's Root store there.)
     std::string authorityFile;
 };
 
@@ -46,17 +48,32 @@ public:
     uint64_t Received() const { return received.load(); }
     // The length the server announced, or kUnknown.
     int64_t Total() const { return total.load(); }
-    void Cancel() { cancelled.store(true); }
+    // Asks the download to stop; a transfer that waits for the server is woken.
+    void Cancel() {
+        cancelled.store(true);
+        std::lock_guard<std::mutex> hold(lock);
+        if (wake) {
+            wake();
+        }
+    }
     bool Cancelled() const { return cancelled.load(); }
 
     // For the download itself.
     void SetReceived(uint64_t bytes) { received.store(bytes); }
     void SetTotal(int64_t bytes) { total.store(bytes); }
+    // What Cancel calls, on the cancelling thread, to end a wait for the server; nothing
+    // after SetWake(nullptr) has returned.
+    void SetWake(std::function<void()> call) {
+        std::lock_guard<std::mutex> hold(lock);
+        wake = std::move(call);
+    }
 
 private:
     std::atomic<uint64_t> received{0};
     std::atomic<int64_t> total{kUnknown};
     std::atomic<bool> cancelled{false};
+    std::mutex lock;
+    std::function<void()> wake;
 };
 
 // Receives the body in pieces as they come; false stops the download (Cancelled).

@@ -17,6 +17,9 @@ namespace {
 using O = DownloadResult::Outcome;
 using test::TestWebServer;
 
+// A case whose last status the systems tell differently (libcurl the redirect's, WinHTTP none).
+constexpr int kAnyStatus = -1;
+
 const std::string kList =
     "# test list\r\n0.0.0.0 one.example\r\n||two.example^\r\nthree.example\r\n"
     "not a name at all\r\n";
@@ -79,14 +82,17 @@ TEST(Download, OutcomesAgainstTheTestServer) {
         {"https, the test authority trusted", server.Https("/list.txt"), trusting, O::Ok, 200,
          kList},
         {"five redirects are followed", server.Http("/redirect/5"), trusting, O::Ok, 200, kList},
-        {"a sixth is not", server.Http("/redirect/6"), trusting, O::Failed, 302, ""},
+        {"a sixth is not", server.Http("/redirect/6"), trusting, O::Failed, kAnyStatus, ""},
         {"a redirect over https", server.Https("/redirect/1"), trusting, O::Ok, 200, kList},
         {"not found", server.Http("/missing"), trusting, O::HttpStatus, 404, ""},
         {"nothing listens", server.Refused("/list.txt"), trusting, O::NoConnection, 0, ""},
         {"a certificate nobody vouches for", server.Untrusted("/list.txt"), trusting,
          O::CertificateRefused, 0, ""},
+#ifndef _WIN32
+        // (Under Wine the test authority is in the user's store, for WinHTTP to trust it.)
         {"the system's store does not know the test authority", server.Https("/list.txt"),
          DownloadLimits{}, O::CertificateRefused, 0, ""},
+#endif
         {"a length over the limit", server.Http("/bytes/4001"), small, O::TooLarge, 200, ""},
         {"a body over the limit without a length", server.Http("/unsized/4001"), small, O::TooLarge,
          200, ""},
@@ -99,7 +105,9 @@ TEST(Download, OutcomesAgainstTheTestServer) {
         SCOPED_TRACE(c.what);
         Fetched f = Fetch(c.address, c.limits);
         EXPECT_EQ(f.result.outcome, c.outcome) << f.result.reason;
-        EXPECT_EQ(f.result.status, c.status);
+        if (c.status != kAnyStatus) {
+            EXPECT_EQ(f.result.status, c.status);
+        }
         if (c.outcome == O::Ok) {
             EXPECT_EQ(f.body, c.body);
         } else {

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <wincrypt.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -94,13 +97,64 @@ TestWebServer Start() {
     return server;
 }
 #else
+// WinHTTP trusts the authorities of the system's stores only: the test authority goes into
+// the current user's Root store (of the throw-away Wine prefix the tests run in).
+std::string TrustAuthority(const std::string& pemFile) {
+    std::string pem;
+    if (FILE* f = std::fopen(pemFile.c_str(), "rb")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+            pem.append(buffer, got);
+        }
+        std::fclose(f);
+    }
+    if (pem.empty()) {
+        return "the test authority " + pemFile + " could not be read";
+    }
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()),
+                              CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr)) {
+        return "the test authority is no PEM certificate";
+    }
+    std::string der(size, '\0');
+    CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                         reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr);
+    HCERTSTORE store =
+        CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, "Root");
+    if (store == nullptr) {
+        return "the current user's Root store could not be opened";
+    }
+    const bool added = CertAddEncodedCertificateToStore(
+        store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), size,
+        CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+    CertCloseStore(store, 0);
+    return added ? "" : "the test authority could not be added to the Root store";
+}
+
 // Under Wine the server runs outside: scripts/test starts it and passes its ready line in
-// QUORVEX_TEST_WEB_SERVER (the authority as a Windows path).
+// QUORVEX_TEST_WEB_SERVER (the authority as a Unix path, reached through drive Z:).
 TestWebServer Start() {
     TestWebServer server;
     const char* ready = std::getenv("QUORVEX_TEST_WEB_SERVER");
     if (ready == nullptr || !ParseReady(ready, server)) {
+        server = TestWebServer{};
         server.failure = "QUORVEX_TEST_WEB_SERVER names no running test web server";
+        return server;
+    }
+    if (!server.authorityFile.empty() && server.authorityFile[0] == '/') {
+        std::string path = "Z:" + server.authorityFile;
+        for (char& c : path) {
+            if (c == '/') {
+                c = '\\';
+            }
+        }
+        server.authorityFile = path;
+    }
+    std::string why = TrustAuthority(server.authorityFile);
+    if (!why.empty()) {
+        server = TestWebServer{};
+        server.failure = why;
     }
     return server;
 }
