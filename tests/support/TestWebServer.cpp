@@ -6,8 +6,9 @@
 #include <sstream>
 
 #ifdef _WIN32
-#include <wincrypt.h>
 #include <windows.h>
+
+#include <wincrypt.h>
 #else
 #include <fcntl.h>
 #include <sys/types.h>
@@ -166,7 +167,13 @@ std::string TestWebServer::Http(const std::string& path) const {
     return Address("http", http, path);
 }
 std::string TestWebServer::Https(const std::string& path) const {
+#ifdef _WIN32
+    // Wine's WinHTTP checks a certificate's DNS names only, not its IP addresses: the name
+    // the certificate gives (localhost, which leads to 127.0.0.1).
+    return "https://localhost:" + std::to_string(https) + path;
+#else
     return Address("https", https, path);
+#endif
 }
 std::string TestWebServer::Untrusted(const std::string& path) const {
     return Address("https", untrusted, path);

@@ -2,6 +2,7 @@
 #include <winhttp.h>
 
 #include <atomic>
+#include <cwctype>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -139,29 +140,78 @@ DownloadResult LastFailure(DownloadProgress& progress, int status = 0) {
     return Failure(OutcomeOf(code), ReasonText(code), status);
 }
 
-}  // namespace
+// The parts of an http:// or https:// address WinHTTP asks for.
+struct Address {
+    bool secure = false;
+    std::wstring host;
+    INTERNET_PORT port = 0;
+    std::wstring path;  // with the query
+};
 
-DownloadResult Download(const std::string& address, const DownloadLimits& limits,
-                        const DownloadBody& body, DownloadProgress& progress) {
-    using O = DownloadResult::Outcome;
-    // http:// and https:// only: WinHTTP follows redirects to those alone, too.
-    std::wstring url = Wide(address);
+bool Crack(const std::wstring& url, Address& out) {
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
+    parts.dwSchemeLength = static_cast<DWORD>(-1);
     parts.dwHostNameLength = static_cast<DWORD>(-1);
     parts.dwUrlPathLength = static_cast<DWORD>(-1);
     parts.dwExtraInfoLength = static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)) {
+        return false;
+    }
+    out.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    out.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    out.port = parts.nPort;
+    out.path.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+    out.path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (out.path.empty()) {
+        out.path = L"/";
+    }
+    return !out.host.empty();
+}
+
+bool StartsWithNoCase(const std::wstring& text, const wchar_t* start) {
+    for (size_t i = 0; start[i] != L'\0'; ++i) {
+        if (i >= text.size() || towlower(text[i]) != towlower(start[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where a redirect's Location leads from `base`: an absolute address, or one on the same
+// server (from its root, or from the folder of the base's path).
+std::wstring Resolve(const Address& base, const std::wstring& location) {
+    if (StartsWithNoCase(location, L"http://") || StartsWithNoCase(location, L"https://")) {
+        return location;
+    }
+    const std::wstring scheme = base.secure ? L"https:" : L"http:";
+    if (location.rfind(L"//", 0) == 0) {
+        return scheme + location;
+    }
+    std::wstring origin = scheme + L"//" + base.host + L":" + std::to_wstring(base.port);
+    if (!location.empty() && location[0] == L'/') {
+        return origin + location;
+    }
+    std::wstring folder = base.path.substr(0, base.path.find(L'?'));
+    folder = folder.substr(0, folder.rfind(L'/') + 1);
+    return origin + folder + location;
+}
+
+bool IsRedirect(DWORD status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+DownloadResult Download(const std::string& address, const DownloadLimits& limits,
+                        const DownloadBody& body, DownloadProgress& progress) {
+    using O = DownloadResult::Outcome;
+    // http:// and https:// only, also where a redirect leads.
+    Address at;
+    if (!Crack(Wide(address), at)) {
         return Failure(O::BadAddress, ReasonText(ERROR_WINHTTP_UNRECOGNIZED_SCHEME));
     }
-    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-    std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
-    path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    if (path.empty()) {
-        path = L"/";
-    }
-
     Handle session(WinHttpOpen(L"Quorvex", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) {
@@ -170,89 +220,129 @@ DownloadResult Download(const std::string& address, const DownloadLimits& limits
     const int connectMs = limits.connectSeconds * 1000;
     const int idleMs = limits.idleSeconds * 1000;
     WinHttpSetTimeouts(session.get(), connectMs, connectMs, idleMs, idleMs);
-    DWORD redirects = static_cast<DWORD>(limits.maxRedirects);
-    WinHttpSetOption(session.get(), WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
-                     sizeof redirects);
-    Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
-    if (!connection) {
-        return LastFailure(progress);
+    // TLS 1.2, and 1.3 where the system has it: older versions are not offered (and some
+    // systems offer no 1.2 unless asked to).
+    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+    if (!WinHttpSetOption(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
+                          sizeof protocols)) {
+        protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+        WinHttpSetOption(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
+                         sizeof protocols);
     }
-    const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-    SharedHandle request(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr,
-                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                            flags));
-    if (request.Get() == nullptr) {
-        return LastFailure(progress);
-    }
-    // A cancel closes the request: a send or read that waits for the server returns at once.
-    progress.SetWake([&request] { request.Close(); });
-    WakeGuard unwake{progress};
-    if (progress.Cancelled()) {
-        return Failure(O::Cancelled, "");
-    }
-    if (!WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(request.Get(), nullptr)) {
-        return LastFailure(progress);
-    }
-    DWORD status = 0;
-    DWORD size = sizeof status;
-    WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
-    if (status < 200 || status >= 300) {
-        wchar_t text[256] = {};
-        DWORD textSize = sizeof text;
-        std::string reason;
-        if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_TEXT,
-                                WINHTTP_HEADER_NAME_BY_INDEX, text, &textSize,
-                                WINHTTP_NO_HEADER_INDEX)) {
-            reason = Narrow(std::wstring(text, textSize / sizeof(wchar_t)));
+    // Redirects are followed here, not by WinHTTP: the count and the schemes are ours.
+    for (int hop = 0;; ++hop) {
+        Handle connection(WinHttpConnect(session.get(), at.host.c_str(), at.port, 0));
+        if (!connection) {
+            return LastFailure(progress);
         }
-        // A redirect that was not followed (one too many) is no success either.
-        if (status >= 300 && status < 400) {
-            return Failure(O::Failed, "Too many redirects (" + std::to_string(status) + ")",
-                           static_cast<int>(status));
+        SharedHandle request(WinHttpOpenRequest(connection.get(), L"GET", at.path.c_str(), nullptr,
+                                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                at.secure ? WINHTTP_FLAG_SECURE : 0));
+        if (request.Get() == nullptr) {
+            return LastFailure(progress);
         }
-        return Failure(O::HttpStatus, reason, static_cast<int>(status));
-    }
-    wchar_t lengthText[32] = {};
-    DWORD lengthSize = sizeof lengthText;
-    if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH,
-                            WINHTTP_HEADER_NAME_BY_INDEX, lengthText, &lengthSize,
-                            WINHTTP_NO_HEADER_INDEX)) {
-        const unsigned long long length = wcstoull(lengthText, nullptr, 10);
-        progress.SetTotal(static_cast<int64_t>(length));
-        if (length > limits.maxBytes) {
-            return Failure(O::TooLarge, "", static_cast<int>(status));
-        }
-    }
-    std::vector<char> buffer(64 * 1024);
-    uint64_t received = 0;
-    for (;;) {
+        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+        WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+        DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
+        WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
+                         sizeof noRedirects);
+        // A cancel closes the request: a send or read that waits for the server returns at
+        // once.
+        progress.SetWake([&request] { request.Close(); });
+        WakeGuard unwake{progress};
         if (progress.Cancelled()) {
-            return Failure(O::Cancelled, "", static_cast<int>(status));
+            return Failure(O::Cancelled, "");
         }
-        DWORD got = 0;
-        if (!WinHttpReadData(request.Get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                             &got)) {
-            return LastFailure(progress, static_cast<int>(status));
+        if (!WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+            !WinHttpReceiveResponse(request.Get(), nullptr)) {
+            return LastFailure(progress);
         }
-        if (got == 0) {
-            break;
+        DWORD status = 0;
+        DWORD size = sizeof status;
+        WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+        if (IsRedirect(status)) {
+            wchar_t location[2048] = {};
+            DWORD locationSize = sizeof location;
+            if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_LOCATION,
+                                    WINHTTP_HEADER_NAME_BY_INDEX, location, &locationSize,
+                                    WINHTTP_NO_HEADER_INDEX)) {
+                if (hop >= limits.maxRedirects) {
+                    return Failure(
+                        O::Failed,
+                        "More than " + std::to_string(limits.maxRedirects) + " redirects",
+                        static_cast<int>(status));
+                }
+                const std::wstring next =
+                    Resolve(at, std::wstring(location, locationSize / sizeof(wchar_t)));
+                if (!Crack(next, at)) {
+                    return Failure(O::Failed, "A redirect to " + Narrow(next) + " is not followed",
+                                   static_cast<int>(status));
+                }
+                continue;
+            }
         }
-        if (received + got > limits.maxBytes) {
-            return Failure(O::TooLarge, "", static_cast<int>(status));
+        if (status < 200 || status >= 300) {
+            wchar_t text[256] = {};
+            DWORD textSize = sizeof text;
+            std::string reason;
+            if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_TEXT,
+                                    WINHTTP_HEADER_NAME_BY_INDEX, text, &textSize,
+                                    WINHTTP_NO_HEADER_INDEX)) {
+                reason = Narrow(std::wstring(text, textSize / sizeof(wchar_t)));
+            }
+            return Failure(O::HttpStatus, reason, static_cast<int>(status));
         }
-        received += got;
-        progress.SetReceived(received);
-        if (!body(std::string_view(buffer.data(), got))) {
-            return Failure(O::Cancelled, "", static_cast<int>(status));
+        wchar_t lengthText[32] = {};
+        DWORD lengthSize = sizeof lengthText;
+        if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH,
+                                WINHTTP_HEADER_NAME_BY_INDEX, lengthText, &lengthSize,
+                                WINHTTP_NO_HEADER_INDEX)) {
+            const unsigned long long length = wcstoull(lengthText, nullptr, 10);
+            progress.SetTotal(static_cast<int64_t>(length));
+            if (length > limits.maxBytes) {
+                return Failure(O::TooLarge, "", static_cast<int>(status));
+            }
         }
+        std::vector<char> buffer(64 * 1024);
+        uint64_t received = 0;
+        for (;;) {
+            if (progress.Cancelled()) {
+                return Failure(O::Cancelled, "", static_cast<int>(status));
+            }
+            // What has come so far: a read of more waits until all of it is there.
+            DWORD available = 0;
+            if (!WinHttpQueryDataAvailable(request.Get(), &available)) {
+                return LastFailure(progress, static_cast<int>(status));
+            }
+            if (available == 0) {
+                break;  // the end of the body
+            }
+            if (available > buffer.size()) {
+                available = static_cast<DWORD>(buffer.size());
+            }
+            DWORD got = 0;
+            if (!WinHttpReadData(request.Get(), buffer.data(), available, &got)) {
+                return LastFailure(progress, static_cast<int>(status));
+            }
+            if (got == 0) {
+                break;
+            }
+            if (received + got > limits.maxBytes) {
+                return Failure(O::TooLarge, "", static_cast<int>(status));
+            }
+            received += got;
+            progress.SetReceived(received);
+            if (!body(std::string_view(buffer.data(), got))) {
+                return Failure(O::Cancelled, "", static_cast<int>(status));
+            }
+        }
+        DownloadResult result;
+        result.outcome = O::Ok;
+        result.status = static_cast<int>(status);
+        return result;
     }
-    DownloadResult result;
-    result.outcome = O::Ok;
-    result.status = static_cast<int>(status);
-    return result;
 }
 
 }  // namespace qv
