@@ -63,6 +63,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         t.stopped = true;
         return 0;
     }
+    // The announced length is known once the headers are in: before the first piece.
+    if (t.progress->Total() == DownloadProgress::kUnknown) {
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced >= 0) {
+            t.progress->SetTotal(static_cast<int64_t>(announced));
+        }
+    }
     if (t.received + length > t.limits->maxBytes) {
         t.tooLarge = true;
         return 0;
