@@ -320,12 +320,28 @@ DialogTemplate ImportBlocklistDialog() {
             }};
 }
 
+// The progress of a long import: what is read and how far, the bar, and Cancel.
+DialogTemplate ProgressDialog() {
+    return {res::kProgressDialog,
+            "Importing",
+            250,
+            67,
+            kModal,
+            kFont,
+            kPointSize,
+            {
+                {res::kProgressText, K::Label, "Importing the blocklist...", 7, 7, 236, 18},
+                {res::kProgressBar, K::ProgressBar, "", 7, 29, 236, 10},
+                {res::kIdCancel, K::PushButton, "Cancel", 100, 46, 50, 14, kDefaultButton},
+            }};
+}
+
 const std::vector<DialogTemplate>& AllDialogs() {
     static const std::vector<DialogTemplate> dialogs = {
         AboutDialog(),           MainForm(),          PasswordDialog(),    NewRestrictionDialog(),
         BornFromDialog(),        SourceDialog(),      NewPasswordDialog(), OptionsDialog(),
         DisclaimerDialog(),      InformationDialog(), FindDialog(),        CheckSiteDialog(),
-        ImportBlocklistDialog(),
+        ImportBlocklistDialog(), ProgressDialog(),
     };
     return dialogs;
 }

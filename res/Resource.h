@@ -17,6 +17,7 @@ inline constexpr int kInformationDialog = 146;
 inline constexpr int kFindDialog = 149;
 inline constexpr int kCheckSiteDialog = 150;
 inline constexpr int kImportBlocklistDialog = 151;
+inline constexpr int kProgressDialog = 152;
 
 // Other resources.
 inline constexpr int kMainFrame = 128;  // menu, shortcut table, icon, document string
@@ -66,6 +67,8 @@ inline constexpr int kCheckAnswerLabel = 1038;
 inline constexpr int kCheckAddButton = 1039;
 inline constexpr int kImportSourceEdit = 1040;
 inline constexpr int kImportBrowseButton = 1041;
+inline constexpr int kProgressText = 1042;
+inline constexpr int kProgressBar = 1043;
 
 // Commands.
 inline constexpr int kCmdBornFrom = 32771;

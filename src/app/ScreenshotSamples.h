@@ -20,6 +20,9 @@ inline constexpr std::pair<const char*, const char*> kChecks[] = {
     {"slow.example", "check-site-no-answer"},
 };
 
+// The download the progress dialog's picture shows.
+inline constexpr const char* kProgressAddress = "https://lists.example.org/hosts";
+
 // What the name service says in the pictures, whatever the machine's says.
 class SampleResolver : public qv::NameResolver {
 public:

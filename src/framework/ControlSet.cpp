@@ -86,6 +86,18 @@ void ControlSet::SetChecked(int id, int checked) {
     }
 }
 
+int ControlSet::Position(int id) {
+    ControlState* c = Find(id);
+    return c ? c->position : 0;
+}
+
+void ControlSet::SetPosition(int id, int position) {
+    if (ControlState* c = Find(id); c && c->position != position) {
+        c->position = position;
+        Changed(*c);
+    }
+}
+
 ListModel* ControlSet::List(int id) {
     ControlState* c = Find(id);
     return c ? c->list.get() : nullptr;

@@ -21,6 +21,7 @@ struct ControlState {
     int checked = 0;
     std::unique_ptr<ListModel> list;  // list boxes only
     CustomControl* custom = nullptr;  // the model of a custom control, once bound
+    int position = 0;                 // progress bars only: 0..kProgressRange, or kProgressBusy
 };
 
 class ControlObserver {
@@ -48,6 +49,9 @@ public:
     int Checked(int id);
     void SetChecked(int id, int checked);
     ListModel* List(int id);
+    // A progress bar's position (see kProgressRange, kProgressBusy).
+    int Position(int id);
+    void SetPosition(int id, int position);
 
     int Focus() const { return focus; }
     void SetFocus(int id);

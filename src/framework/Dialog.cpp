@@ -25,6 +25,12 @@ void Dialog::Initialise() {
     }
 }
 
+void Dialog::Shown() {
+    if (open) {
+        OnShown();
+    }
+}
+
 bool Dialog::OnInitDialog() {
     UpdateData(false);
     return true;

@@ -28,6 +28,9 @@ public:
     // initialisation runs (custom controls meet their widgets when they are bound).
     void CreateControls();
     void Initialise();
+    // Called by the toolkit once the dialog is on the screen and its loop runs: work that
+    // keeps the dialog open while it waits starts here (OnShown).
+    void Shown();
     bool IsOpen() const { return open; }
     int Result() const { return result; }
     ControlSet& Controls() { return *controls; }
@@ -49,6 +52,7 @@ public:
 
 protected:
     virtual bool OnInitDialog();
+    virtual void OnShown() {}
     virtual void OnOK();
     virtual void OnCancel();
     // Routes a command; the default sends 1 to OnOK and 2 to OnCancel.

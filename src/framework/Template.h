@@ -14,10 +14,11 @@ enum class ControlKind {
     Edit,
     Label,
     ListBox,
-    Picture,  // a bitmap resource, unscaled
-    Icon,     // an icon resource
-    Frame,    // an etched rectangle around other controls
-    Rule,     // a black horizontal rule
+    Picture,      // a bitmap resource, unscaled
+    Icon,         // an icon resource
+    Frame,        // an etched rectangle around other controls
+    Rule,         // a black horizontal rule
+    ProgressBar,  // a bar that fills as work goes on (its position, 0 to kProgressRange)
 };
 
 // Control style bits.
@@ -51,6 +52,10 @@ inline constexpr unsigned kModalFrame = 1u << 2;  // modal dialog frame
 inline constexpr unsigned kClientEdge = 1u << 3;  // sunken client edge
 inline constexpr unsigned kChild = 1u << 4;       // child window without caption or border
 }  // namespace ds
+
+// The full bar of a progress bar; a position of kProgressBusy shows work of unknown length.
+inline constexpr int kProgressRange = 1000;
+inline constexpr int kProgressBusy = -1;
 
 struct ControlTemplate {
     int id;  // -1 for controls without an id of their own

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -425,8 +426,6 @@ inline std::string ImportedMessage(std::string_view source, size_t added, size_t
          Grouped(notHostNames),
          notHostNames == 1 ? " line was not a host name." : " lines were not host names."});
 }
-inline constexpr std::string_view kImportFromWebNotAvailable =
-    "Importing from the web is not available yet.";
 inline constexpr std::string_view kImportWhileLogShown =
     "The log is shown: close it before importing a blocklist.";
 inline constexpr std::string_view kExportWhileLogShown =
@@ -457,6 +456,58 @@ inline std::string ExportedMessage(std::string_view path, size_t lines) {
 }
 inline std::string ExportedEntry(std::string_view path) {
     return detail::Join({"User exported restrictions to \"", path, "\"\n"});
+}
+
+// Import from the web, and the progress of a long import.
+// The progress dialog's first line: what is read.
+inline std::string ProgressDownloading(std::string_view address) {
+    return detail::Join({"Downloading ", address});
+}
+inline std::string ProgressReading(std::string_view path) {
+    return detail::Join({"Reading ", path});
+}
+// Its second line: how far it got, "1,048,576 of 3,000,000 bytes received", or without a
+// known length "1,048,576 bytes received"; for a file "120,000 lines read".
+inline std::string ProgressReceived(size_t bytes, std::optional<size_t> total) {
+    if (total) {
+        return detail::Join({Grouped(bytes), " of ", Grouped(*total), " bytes received"});
+    }
+    return detail::Join({Grouped(bytes), " bytes received"});
+}
+inline std::string ProgressLinesRead(size_t lines) {
+    return detail::Join({Grouped(lines), lines == 1 ? " line read" : " lines read"});
+}
+// Why a download failed; the system's or the server's reason follows where there is one.
+inline std::string DownloadNoConnection(std::string_view address) {
+    return detail::Join({"Unable to download \"", address, "\": no connection to its server."});
+}
+inline std::string DownloadCertificateRefused(std::string_view address) {
+    return detail::Join({"Unable to download \"", address,
+                         "\": the server's certificate was refused, so the connection is not "
+                         "safe."});
+}
+inline std::string DownloadHttpStatus(std::string_view address, int status,
+                                      std::string_view reason) {
+    std::string why = std::to_string(status);
+    if (!reason.empty()) {
+        why = detail::Join({why, " ", reason});
+    }
+    return detail::Join(
+        {"Unable to download \"", address, "\": the server answered with HTTP status ", why, "."});
+}
+// The limit in MB where it is a whole number of them (200 MB), else in bytes.
+inline std::string DownloadTooLarge(std::string_view address, size_t limitBytes) {
+    constexpr size_t kMegabyte = 1024 * 1024;
+    const std::string limit = limitBytes % kMegabyte == 0 ? Grouped(limitBytes / kMegabyte) + " MB"
+                                                          : Grouped(limitBytes) + " bytes";
+    return detail::Join({"Unable to download \"", address, "\": it is larger than ", limit, "."});
+}
+inline std::string DownloadBadAddress(std::string_view address) {
+    return detail::Join({"Unable to download \"", address,
+                         "\": only http:// and https:// addresses can be imported."});
+}
+inline std::string DownloadFailed(std::string_view address) {
+    return detail::Join({"Unable to download \"", address, "\"."});
 }
 
 // The source viewer's message boxes.

@@ -12,6 +12,7 @@
 #include "settings/CProfileFile.h"
 #include "settings/ImportSources.h"
 #include "support/LogTimes.h"
+#include "support/TestWebServer.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -81,6 +82,29 @@ protected:
         ui.Expect(res::kImportBlocklistDialog,
                   {H::Type(res::kImportSourceEdit, source), H::Click(res::kIdOk)});
         View().OnCommand(res::kCmdImportBlocklist);
+    }
+    // The same, with the progress dialog the import shows: it waits for the work by itself
+    // (what the user does meanwhile goes in ui.duringNextWait).
+    void ImportWithProgress(const std::string& source) {
+        ui.Expect(res::kImportBlocklistDialog,
+                  {H::Type(res::kImportSourceEdit, source), H::Click(res::kIdOk)});
+        ui.Expect(res::kProgressDialog, {});
+        View().OnCommand(res::kCmdImportBlocklist);
+    }
+    // The dialogs and messages shown since the last look, without the progress dialog's
+    // waits (as many as the work took).
+    Lines ShownBesidesWaits() {
+        Lines shown = Shown();
+        shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                   [](const std::string& s) { return s.rfind("wait ", 0) == 0; }),
+                    shown.end());
+        return shown;
+    }
+    std::string FirstSource() {
+        CProfileFile profile(platform->Profile());
+        profile.SetPath(kIni);
+        std::vector<ImportRecord> kept = ReadImportSources(profile);
+        return kept.empty() ? "<none>" : kept.front().source;
     }
     std::string Setting(const char* section, const char* key, const char* fallback = "<none>") {
         CProfileFile profile(platform->Profile());
@@ -190,14 +214,137 @@ TEST_F(Blocklists, AFileThatCannotBeReadIsSaidWithTheSystemsReason) {
     EXPECT_EQ(Setting(kImportSourcesSection, "Source1"), "<none>");
 }
 
-TEST_F(Blocklists, AWebAddressIsRefusedForNow) {
-    for (const char* address : {"https://example.org/hosts", "http://example.org/list.txt"}) {
-        Import(address);
-        EXPECT_EQ(Shown(),
-                  (Lines{"dialog 151", Message("Importing from the web is not available yet.",
-                                               "Info", kMbOk | kMbIconExclamation)}));
+// The web: the body goes through the same reader, behind the progress dialog, and the
+// address is said, logged and kept like a file's path.
+TEST_F(Blocklists, ImportFromTheWebIsAPendingChangeUntilSave) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    View().blocklists.downloadLimits.authorityFile = server.authorityFile;
+    const std::string hostsBefore = Hosts();
+    for (const std::string& address : {server.Http("/redirect/2"), server.Https("/list.txt")}) {
+        SCOPED_TRACE(address);
+        std::string progressText;
+        ui.duringNextWait = {H::Check([&](Dialog& d) {
+            progressText = d.Controls().Text(res::kProgressText);
+            EXPECT_TRUE(d.Controls().Visible(res::kProgressBar));
+        })};
+        ImportWithProgress(address);
+        EXPECT_EQ(progressText.rfind("Downloading " + address + "\r\n", 0), 0u) << progressText;
+        const bool first = address == server.Http("/redirect/2");
+        EXPECT_EQ(ShownBesidesWaits(),
+                  (Lines{"dialog 151", "dialog 152",
+                         Info(text::ImportedMessage(address, first ? 3 : 0, first ? 0 : 3, 1))}));
+        EXPECT_EQ(FirstSource(), address);
+        EXPECT_NE(
+            LogText().find(Text(text::ImportedEntry(address, first ? 3 : 0, first ? 0 : 3, 1))),
+            std::string::npos);
     }
+    EXPECT_EQ(ListLines(),
+              (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example", "0.0.0.0 one.example",
+                     "0.0.0.0 two.example", "0.0.0.0 three.example"}));
+    EXPECT_EQ(Hosts(), hostsBefore);
+    View().Click(res::kSaveButton);
+    EXPECT_EQ(Hosts(), Text("127.0.0.1 localhost\n0.0.0.0 ads.example\n0.0.0.0 one.example\n"
+                            "0.0.0.0 two.example\n0.0.0.0 three.example\n"));
+}
+
+// Each way a download fails is said plainly, and changes nothing.
+TEST_F(Blocklists, ADownloadThatFailsIsSaidAndChangesNothing) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    View().blocklists.downloadLimits.authorityFile = server.authorityFile;
+    View().blocklists.downloadLimits.maxBytes = 4000;
+    struct Case {
+        std::string address;
+        std::string start;  // the message's start; a reason may follow
+    };
+    const std::vector<Case> cases = {
+        {server.Http("/missing"), "Unable to download \"" + server.Http("/missing") +
+                                      "\": the server answered with HTTP status 404 Not Found."},
+        {server.Refused("/list.txt"), "Unable to download \"" + server.Refused("/list.txt") +
+                                          "\": no connection to its server."},
+        {server.Untrusted("/list.txt"),
+         "Unable to download \"" + server.Untrusted("/list.txt") +
+             "\": the server's certificate was refused, so the connection is not safe."},
+        {server.Http("/bytes/5000"), "Unable to download \"" + server.Http("/bytes/5000") +
+                                         "\": it is larger than 4,000 bytes."},
+        {server.Http("/unsized/5000"), "Unable to download \"" + server.Http("/unsized/5000") +
+                                           "\": it is larger than 4,000 bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        ImportWithProgress(c.address);
+        Lines shown = ShownBesidesWaits();
+        ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+        EXPECT_EQ(shown[1], "dialog 152");
+        EXPECT_EQ(shown[2].rfind("message: " + c.start, 0), 0u) << shown[2];
+        EXPECT_NE(shown[2].find("| Error |"), std::string::npos) << shown[2];
+    }
+    EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
     EXPECT_FALSE(Enabled(res::kSaveButton));
+    EXPECT_EQ(Setting(kImportSourcesSection, "Source1"), "<none>");
+    EXPECT_EQ(LogText().find("User imported"), std::string::npos);
+}
+
+TEST(DownloadTooLargeText, WholeMegabytesOrBytes) {
+    EXPECT_EQ(text::DownloadTooLarge("A", 200u * 1024 * 1024),
+              "Unable to download \"A\": it is larger than 200 MB.");
+    EXPECT_EQ(text::DownloadTooLarge("A", 4000),
+              "Unable to download \"A\": it is larger than 4,000 bytes.");
+}
+
+// A server that never finishes: Cancel in the progress dialog ends the wait, and nothing of
+// the download reaches the list, the log or the settings.
+TEST_F(Blocklists, CancelInTheProgressDialogChangesNothing) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    ui.duringNextWait = {H::Click(res::kIdCancel)};
+    ImportWithProgress(server.Http("/slow"));
+    EXPECT_EQ(ShownBesidesWaits(), (Lines{"dialog 151", "dialog 152"}));
+    EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
+    EXPECT_FALSE(Enabled(res::kSaveButton));
+    EXPECT_EQ(Setting(kImportSourcesSection, "Source1"), "<none>");
+    EXPECT_EQ(LogText().find("User imported"), std::string::npos);
+}
+
+// A file of many lines shows the same progress while it is read; a shorter one does not.
+TEST_F(Blocklists, ALongFileShowsItsProgress) {
+    auto list = [](size_t lines) {
+        std::string bytes;
+        for (size_t i = 0; i < lines; ++i) {
+            bytes += "0.0.0.0 n" + std::to_string(i) + ".example\n";
+        }
+        return bytes;
+    };
+    const std::string shortList = WriteList("short.txt", list(kQuietImportLines));
+    Import(shortList);
+    EXPECT_EQ(Shown(), (Lines{"dialog 151",
+                              Info(text::ImportedMessage(shortList, kQuietImportLines, 0, 0))}));
+    const std::string longList = WriteList("long.txt", list(kQuietImportLines + 5000));
+    std::string progressText;
+    ui.duringNextWait = {
+        H::Check([&](Dialog& d) { progressText = d.Controls().Text(res::kProgressText); })};
+    ImportWithProgress(longList);
+    EXPECT_EQ(ShownBesidesWaits(),
+              (Lines{"dialog 151", "dialog 152",
+                     Info(text::ImportedMessage(longList, 5000, kQuietImportLines, 0))}));
+    EXPECT_EQ(progressText.rfind("Reading " + longList + "\r\n", 0), 0u) << progressText;
+    EXPECT_EQ(ListLines().size(), 2 + kQuietImportLines + 5000);
+}
+
+// Cancel while a long file is read: the list stays as it was.
+TEST_F(Blocklists, CancelWhileALongFileIsReadChangesNothing) {
+    std::string bytes;
+    for (size_t i = 0; i < 2 * kQuietImportLines; ++i) {
+        bytes += "0.0.0.0 n" + std::to_string(i) + ".example\n";
+    }
+    const std::string source = WriteList("long.txt", bytes);
+    ui.duringNextWait = {H::Click(res::kIdCancel)};
+    ImportWithProgress(source);
+    EXPECT_EQ(ShownBesidesWaits(), (Lines{"dialog 151", "dialog 152"}));
+    EXPECT_EQ(ListLines(), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
+    EXPECT_FALSE(Enabled(res::kSaveButton));
+    EXPECT_EQ(Setting(kImportSourcesSection, "Source1"), "<none>");
 }
 
 TEST_F(Blocklists, ImportAsksForThePasswordFirst) {

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <string>
@@ -16,6 +18,7 @@
 #include "domain/HostsDocument.h"
 #include "framework/qt/ShadedButtonWidget.h"
 #include "res/Resource.h"
+#include "support/TestWebServer.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -119,6 +122,93 @@ TEST(QtBlocklist, ExportWritesThePickedFile) {
     EXPECT_TRUE(program.user.Done());
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     EXPECT_EQ(test::ReadBytes(target), "127.0.0.1 localhost\n0.0.0.0 ads.example\n");
+}
+
+// The import dialog with `address` typed in and Enter pressed.
+void TypeAddress(QtProgram& program, const std::string& address) {
+    program.user.Expect(res::kImportBlocklistDialog, [address](QDialog& dialog) {
+        auto* edit = ControlWidget<QLineEdit>(&dialog, res::kImportSourceEdit);
+        ASSERT_NE(edit, nullptr);
+        test::TypeKeys(edit, QString::fromStdString(address));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+TEST(QtBlocklist, ImportFromTheWebShowsItsProgressThenSave) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    Sandbox box("127.0.0.1 localhost\n0.0.0.0 ads.example\n");
+    QtProgram program(box.platform);
+    test::ExpectFirstRun(program.user, QStringLiteral("web-1"));
+    const std::string address = server.Https("/redirect/1");
+    TypeAddress(program, address);
+    QString progressText;
+    bool hadBar = false;
+    program.user.ExpectSelfClosing(res::kProgressDialog, [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Importing"));
+        auto* bar = ControlWidget<QProgressBar>(&dialog, res::kProgressBar);
+        auto* label = ControlWidget<QLabel>(&dialog, res::kProgressText);
+        auto* cancel = ControlWidget<QPushButton>(&dialog, res::kIdCancel);
+        hadBar = bar != nullptr && bar->isVisible();
+        ASSERT_TRUE(label && cancel);
+        progressText = label->text();
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    });
+    // With the whole-site box on at first, each name brings its www. and m. forms.
+    program.user.ExpectMessage(text::ImportedMessage(address, 9, 0, 1),
+                               QtUser::Press(QMessageBox::Ok));
+    bool ran = false;
+    test::Watchdog watchdog;
+    program.Run([&] {
+        ran = true;
+        program.View()->blocklists.downloadLimits.authorityFile = server.authorityFile;
+        Command(program, res::kCmdImportBlocklist)->trigger();
+        EXPECT_EQ(program.ListRows().size(), 11);
+        EXPECT_TRUE(program.ListRows().contains(QStringLiteral("0.0.0.0 m.three.example")));
+        EXPECT_EQ(box.Read(kHostsPath).find("one.example"), std::string::npos);
+        auto* save = ControlWidget<ShadedButtonWidget>(program.Form(), res::kSaveButton);
+        ASSERT_NE(save, nullptr);
+        Click(save);
+        program.Window()->close();
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(hadBar);
+    EXPECT_TRUE(progressText.startsWith(QString::fromStdString("Downloading " + address + "\n")))
+        << progressText.toStdString();
+    EXPECT_TRUE(program.user.Done());
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    EXPECT_NE(box.Read(kHostsPath).find("0.0.0.0 one.example\n0.0.0.0 www.one.example\n"),
+              std::string::npos);
+}
+
+// A server that never finishes: the progress dialog's Cancel ends the wait and changes nothing.
+TEST(QtBlocklist, CancelInTheProgressDialogChangesNothing) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    Sandbox box("127.0.0.1 localhost\n0.0.0.0 ads.example\n");
+    QtProgram program(box.platform);
+    test::ExpectFirstRun(program.user, QStringLiteral("web-2"));
+    TypeAddress(program, server.Http("/slow"));
+    program.user.Expect(res::kProgressDialog, [&](QDialog& dialog) {
+        auto* cancel = ControlWidget<QPushButton>(&dialog, res::kIdCancel);
+        ASSERT_NE(cancel, nullptr);
+        Click(cancel);
+    });
+    bool ran = false;
+    test::Watchdog watchdog;
+    program.Run([&] {
+        ran = true;
+        Command(program, res::kCmdImportBlocklist)->trigger();
+        EXPECT_EQ(program.ListRows(), (QStringList{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
+        auto* save = ControlWidget<ShadedButtonWidget>(program.Form(), res::kSaveButton);
+        ASSERT_NE(save, nullptr);
+        EXPECT_FALSE(save->isEnabled());
+        program.Window()->close();
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(program.user.Done());
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    EXPECT_EQ(box.Read(kHostsPath), "127.0.0.1 localhost\n0.0.0.0 ads.example\n");
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ std::string ExpectedKind(const ControlTemplate& t) {
         case ControlKind::Frame:
         case ControlKind::Rule:
             return "QFrame";
+        case ControlKind::ProgressBar:
+            return "QProgressBar";
     }
     return "?";
 }

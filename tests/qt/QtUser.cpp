@@ -59,6 +59,12 @@ QtUser::~QtUser() {
 
 void QtUser::Expect(int templateId, DialogStep step) {
     dialogs.emplace_back(templateId, std::move(step));
+    selfClosing.push_back(false);
+}
+
+void QtUser::ExpectSelfClosing(int templateId, DialogStep step) {
+    dialogs.emplace_back(templateId, std::move(step));
+    selfClosing.push_back(true);
 }
 
 void QtUser::ExpectMessage(std::string text, BoxStep step) {
@@ -83,12 +89,14 @@ void QtUser::DialogShown(QDialog* dialog, int templateId) {
     }
     DialogStep step = std::move(dialogs.front().second);
     dialogs.pop_front();
+    const bool closesItself = selfClosing.front();
+    selfClosing.pop_front();
     // A user types into a window once it is up front: the activation arrives after the show.
     if (!QTest::qWaitForWindowActive(dialog)) {
         errors.push_back(name + " never became the active window");
     }
     step(*dialog);
-    if (dialog->isVisible()) {
+    if (dialog->isVisible() && !closesItself) {
         errors.push_back(name + " left open by its script");
         dialog->done(kIdCancel);
     }

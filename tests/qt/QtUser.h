@@ -57,6 +57,8 @@ public:
     QtUser& operator=(const QtUser&) = delete;
 
     void Expect(int templateId, DialogStep step);
+    // A dialog that ends by itself (a progress dialog): its script may leave it open.
+    void ExpectSelfClosing(int templateId, DialogStep step);
     void ExpectMessage(std::string text, BoxStep step);
     // A click on one of the box's buttons.
     static BoxStep Press(QMessageBox::StandardButton button);
@@ -73,6 +75,7 @@ private:
 
     QtToolkit& toolkit;
     std::deque<std::pair<int, DialogStep>> dialogs;
+    std::deque<bool> selfClosing;  // per entry of `dialogs`
     std::deque<std::pair<std::string, BoxStep>> boxes;
 };
 

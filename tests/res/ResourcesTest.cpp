@@ -99,7 +99,7 @@ TEST_P(ResourcesText, SizeLinesAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(, ResourcesText,
                          ::testing::Values(TextCase{"Source", 138, 10091, 429, true},
-                                           TextCase{"Help", 148, 3696, 70, false}),
+                                           TextCase{"Help", 148, 3983, 75, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resources, HelpHasItsContentsAndThreeSections) {
@@ -121,15 +121,17 @@ TEST(Resources, HelpTellsWhatTheProgramDoes) {
     const std::string& help = *FindResource(rt::kText, res::kHelpText);
     // Gone: the program asks before unsaved changes are lost; saving the plain copy asks for
     // no password, and the reset is refused while the log is shown.
-    for (const char* untrue : {"without a question", "both ask for the password",
-                               "the list is read again", "lets you write a new one"}) {
+    for (const char* untrue :
+         {"without a question", "both ask for the password", "the list is read again",
+          "lets you write a new one", "talks to no network itself"}) {
         EXPECT_EQ(help.find(untrue), std::string::npos) << untrue;
     }
     for (const char* told :
          {"Quorvex asks first", "Find (Ctrl+F)", "F3", "type its name in the list",
           "hosts.before-quorvex", "not while the log is shown", "says where", "localhost",
           "Check a Site", "each entry with its date and time", "notes the reset",
-          "three wrong passwords"}) {
+          "three wrong passwords", "Import Blocklist", "http:// or https:// address",
+          "Cancel there\r\n\tleaves the list as it was"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
     }
     // What a restriction does not do: it needs new connections, browsers' own caches and

@@ -37,6 +37,8 @@ const char* KindName(ControlKind kind) {
             return "Frame";
         case K::Rule:
             return "Rule";
+        case K::ProgressBar:
+            return "ProgressBar";
     }
     return "?";
 }
@@ -53,7 +55,7 @@ const std::vector<int> kAllDialogIds = {
     res::kNewRestrictionDialog,  res::kBornFromDialog, res::kSourceDialog,
     res::kNewPasswordDialog,     res::kOptionsDialog,  res::kDisclaimerDialog,
     res::kInformationDialog,     res::kFindDialog,     res::kCheckSiteDialog,
-    res::kImportBlocklistDialog,
+    res::kImportBlocklistDialog, res::kProgressDialog,
 };
 
 std::vector<const DialogTemplate*> AllDialogs() {
@@ -100,6 +102,7 @@ const std::vector<DialogCase> kDialogCases = {
     {149, "Find", 186, 50, kModal, {-1, 1034, 1, 2}},
     {150, "Check a Site", 250, 93, kModal, {-1, 1036, 1037, 1038, 1039, 2}},
     {151, "Import Blocklist", 262, 66, kModal, {-1, 1040, 1041, 1, 2}},
+    {152, "Importing", 250, 67, kModal, {1042, 1043, 2}},
 };
 
 TEST(DialogTemplates, FrameAndControlOrderOfEachDialog) {
@@ -230,6 +233,9 @@ const std::vector<ControlCase> kControlCases = {
     {151, 1, 1040, K::Edit, "", 7, 19, 190, 14, kLineEdit, 0},
     {151, 2, 1041, K::PushButton, "&Browse...", 203, 19, 52, 14, cs::kTabStop, 0},
     {151, 3, 1, K::PushButton, "OK", 74, 44, 50, 14, kDefButton, 0},
+    {152, 0, 1042, K::Label, "Importing the blocklist...", 7, 7, 236, 18, 0, 0},
+    {152, 1, 1043, K::ProgressBar, "", 7, 29, 236, 10, 0, 0},
+    {152, 2, 2, K::PushButton, "Cancel", 100, 46, 50, 14, kDefButton, 0},
 };
 
 TEST(DialogTemplates, KeyControls) {
@@ -399,7 +405,8 @@ TEST(DialogTemplates, OnlyPicturesAndIconsNameAResource) {
             const ControlTemplate& c = d->controls[i];
             bool graphic = c.kind == K::Picture || c.kind == K::Icon;
             EXPECT_EQ(c.resource != 0, graphic) << Where(*d, i);
-            if (graphic || c.kind == K::Frame || c.kind == K::Rule || c.kind == K::ListBox) {
+            if (graphic || c.kind == K::Frame || c.kind == K::Rule || c.kind == K::ListBox ||
+                c.kind == K::ProgressBar) {
                 EXPECT_TRUE(c.text.empty()) << Where(*d, i);
             }
         }

@@ -137,7 +137,7 @@ TEST_P(InfoDialogsViewer, ShowsEveryLineOfItsTextAndLeavesNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(, InfoDialogsViewer,
                          ::testing::Values(ViewerCase{"Source", 1, res::kSourceText, 429},
-                                           ViewerCase{"Help", 2, res::kHelpText, 70}),
+                                           ViewerCase{"Help", 2, res::kHelpText, 75}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InfoDialogs, ViewerLeavesAFileCalledTempHstAlone) {

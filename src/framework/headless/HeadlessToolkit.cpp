@@ -86,6 +86,7 @@ int HeadlessToolkit::RunModal(Dialog& dialog) {
     expected.pop_front();
     dialog.Open();
     openDialogs.push_back(&dialog);
+    dialog.Shown();
     for (Step& step : steps) {
         if (!dialog.IsOpen()) {
             errors.push_back("dialog " + std::to_string(id) + " closed before its script ended");

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "framework/Resources.h"
@@ -238,6 +239,12 @@ QWidget* ControlWidgets::Make(ControlState& c, QWidget* parent) {
             f->lower();
             return f;
         }
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(parent);
+            bar->setRange(0, kProgressRange);
+            bar->setTextVisible(false);
+            return bar;
+        }
         case ControlKind::Rule: {
             auto* f = new QFrame(parent);
             f->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -276,6 +283,14 @@ void ControlWidgets::Apply(ControlState& c, QWidget* w) {
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         if (ToCrLf(FromQt(e->toPlainText())) != c.text) {
             e->setPlainText(FromCrLf(c.text));
+        }
+    } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+        // Work of unknown length: the bar's busy indicator.
+        if (c.position == kProgressBusy) {
+            bar->setRange(0, 0);
+        } else {
+            bar->setRange(0, kProgressRange);
+            bar->setValue(c.position);
         }
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (l->pixmap().isNull()) {

@@ -318,6 +318,12 @@ int QtToolkit::RunModal(Dialog& dialog) {
             edit->selectAll();
         }
     }
+    // The dialog's own work once it is up; a test's script comes after it, so a dialog that
+    // waits for work (a progress dialog) has its loop running when the script acts.
+    QTimer::singleShot(0, &window, [&dialog, &window] {
+        dialog.Shown();
+        window.Follow();
+    });
     if (onDialogShown) {
         int id = dialog.TemplateId();
         QTimer::singleShot(0, &window, [this, &window, id] { onDialogShown(&window, id); });

@@ -336,6 +336,17 @@ void ControlWindows::Apply(Entry& e) {
     if (c.kind == ControlKind::CheckBox) {
         SendMessageA(w, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
     }
+    if (c.kind == ControlKind::ProgressBar) {
+        // Work of unknown length: the marquee, where the common controls have it.
+        const bool busy = c.position == kProgressBusy;
+        LONG style = GetWindowLongA(w, GWL_STYLE);
+        if (((style & PBS_MARQUEE) != 0) != busy) {
+            SetWindowLongA(w, GWL_STYLE, busy ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
+        }
+        SendMessageA(w, PBM_SETMARQUEE, busy ? TRUE : FALSE, 0);
+        SendMessageA(w, PBM_SETRANGE32, 0, kProgressRange);
+        SendMessageA(w, PBM_SETPOS, busy ? 0 : static_cast<WPARAM>(c.position), 0);
+    }
     if (c.custom != nullptr && !e.hosted &&
         ((c.kind == ControlKind::PushButton && Has(c, cs::kOwnerDraw)) ||
          (c.kind == ControlKind::Label && Has(c, cs::kWebLink)))) {

@@ -76,7 +76,13 @@ std::wstring Widen(const std::string& text) {
     return out;
 }
 
+// The common controls' progress bar has no atom: its class goes by name.
+constexpr const char* kProgressClass = "msctls_progress32";
+
 const char* ControlClassName(const ControlTemplate& c) {
+    if (c.kind == ControlKind::ProgressBar) {
+        return kProgressClass;
+    }
     switch (ClassAtom(c)) {
         case kButtonAtom:
             return "Button";
@@ -171,6 +177,10 @@ DWORD ControlStyle(const ControlTemplate& c) {
         case ControlKind::Rule:
             style |= SS_BLACKRECT;
             break;
+        case ControlKind::ProgressBar:
+            // Smooth: a bar, not blocks (PBS_SMOOTH).
+            style |= 0x01;
+            break;
         case ControlKind::Label:
             style |= SS_LEFT;
             if (Has(c, cs::kSunken)) {
@@ -251,8 +261,12 @@ std::vector<DWORD> BuildTemplate(const DialogTemplate& d) {
         w.Short(c.cx);
         w.Short(c.cy);
         w.Dword(static_cast<DWORD>(c.id));
-        w.Word(0xFFFF);
-        w.Word(ClassAtom(c));
+        if (c.kind == ControlKind::ProgressBar) {
+            w.String(Widen(kProgressClass));
+        } else {
+            w.Word(0xFFFF);
+            w.Word(ClassAtom(c));
+        }
         bool hasText = c.kind != ControlKind::Picture && c.kind != ControlKind::Icon;
         w.String(hasText ? Widen(c.text) : std::wstring());
         w.Word(0);  // no creation data

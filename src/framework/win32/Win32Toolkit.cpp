@@ -1,5 +1,6 @@
 #include "framework/win32/Win32Toolkit.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 constexpr const char* kFrameClass = "QuorvexFrame";
 // Posted by a dialog to itself once open, so the test hook runs inside its loop.
 constexpr UINT kShownMessage = WM_APP + 1;
+// Posted by the shown dialog before its own work starts, so the test hook runs inside the
+// loop that work waits in.
+constexpr UINT kHookMessage = WM_APP + 2;
 // The template id of a dialog of ours, kept as a window property.
 constexpr const char* kTemplateProperty = "QuorvexTemplate";
 
@@ -188,6 +192,9 @@ struct Win32Toolkit::ModalContext {
 };
 
 Win32Toolkit::Win32Toolkit() {
+    // The common controls' classes the templates use by name (the progress bar).
+    INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&common);
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     if (!GetClassInfoExA(Instance(), kFrameClass, &wc)) {
@@ -308,6 +315,13 @@ INT_PTR CALLBACK Win32Toolkit::ModalProc(HWND window, UINT message, WPARAM wPara
                 if (!IsWindowVisible(window)) {
                     ShowWindow(window, SW_SHOW);
                 }
+                PostMessageA(window, kHookMessage, 0, 0);
+            }
+            dialog.Shown();
+            context->Follow(window);
+            return TRUE;
+        case kHookMessage:
+            if (context->toolkit->onDialogShown && dialog.IsOpen()) {
                 context->toolkit->onDialogShown(window, dialog.TemplateId());
             }
             return TRUE;

@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "domain/PasswordHash.h"
 #include "app/CQuorvexApp.h"
 #include "app/ScreenshotSamples.h"
+#include "domain/PasswordHash.h"
 #include "hosts/CHostsFile.h"
 #include "platform/Platform.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
+#include "texts/Texts.h"
+#include "ui/ProgressDialog.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ const std::map<int, const char*> kNames = {
     {qv::res::kFindDialog, "find"},
     {qv::res::kCheckSiteDialog, "check-site"},
     {qv::res::kImportBlocklistDialog, "import-blocklist"},
+    {qv::res::kProgressDialog, "progress"},
 };
 
 std::filesystem::path outDir;
@@ -214,6 +217,19 @@ int main(int argc, char** argv) {
         view.Click(qv::res::kCmdFind);
         view.Click(qv::res::kCmdCheckSite);
         view.Click(qv::res::kCmdImportBlocklist);
+        {
+            // A download a third of the way through.
+            qv::ProgressDialog progress(
+                toolkit, [] { return false; },
+                [] {
+                    return qv::ProgressDialog::Look{
+                        qv::text::ProgressDownloading(qv::samples::kProgressAddress) + "\r\n" +
+                            qv::text::ProgressReceived(1048576, 3145728),
+                        qv::kProgressRange / 3};
+                },
+                [] {});
+            progress.DoModal();
+        }
         view.restrictionList.Select(-1);
         view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 

@@ -7,6 +7,7 @@
 
 #include "domain/HostsDocument.h"
 #include "res/Resource.h"
+#include "support/TestWebServer.h"
 #include "texts/Texts.h"
 
 namespace qv {
@@ -112,6 +113,77 @@ TEST(Win32Blocklist, ExportThroughTheSaveDialog) {
     EXPECT_TRUE(scriptRan);
     EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     EXPECT_EQ(test::ReadBytes(target), "127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n");
+}
+
+// The import dialog with `address` typed in and OK pressed.
+void TypeAddress(Win32Program& program, const std::string& address) {
+    program.user.ExpectDialog(res::kImportBlocklistDialog, [address](HWND d) {
+        TypeInto(d, res::kImportSourceEdit, address);
+        ClickButton(d, res::kIdOk);
+    });
+}
+
+TEST(Win32Blocklist, ImportFromTheWebThenSave) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    Sandbox box("127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n");
+    Win32Program program(box.platform);
+    FirstRun(program);
+    const std::string address = server.Https("/redirect/1");
+    TypeAddress(program, address);
+    // The download may end before the user sees its progress.
+    program.user.AllowSelfClosing(res::kProgressDialog);
+    // With the whole-site box on at first, each name brings its www. and m. forms.
+    program.user.ExpectMessage(text::ImportedMessage(address, 9, 0, 1), IDOK);
+    bool scriptRan = false;
+    program.Run([&] {
+        scriptRan = true;
+        SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdImportBlocklist, 0), 0);
+        EXPECT_TRUE(program.user.Done());
+        EXPECT_EQ(ModelLines(program).size(), 11u);
+        ClickButton(program.Form(), res::kSaveButton);
+        PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(scriptRan);
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    const std::string hosts = box.Read(qv::kHostsPath);
+    EXPECT_NE(hosts.find("0.0.0.0 one.example\r\n0.0.0.0 www.one.example\r\n0.0.0.0 "
+                         "m.one.example\r\n"),
+              std::string::npos)
+        << hosts;
+}
+
+// A server that never finishes: the progress dialog, with its bar, and its Cancel.
+TEST(Win32Blocklist, CancelInTheProgressDialogChangesNothing) {
+    const test::TestWebServer& server = test::TestWebServer::Shared();
+    ASSERT_TRUE(server.Running()) << server.failure;
+    Sandbox box("127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n");
+    Win32Program program(box.platform);
+    FirstRun(program);
+    const std::string address = server.Http("/slow");
+    TypeAddress(program, address);
+    std::string caption, text, barClass;
+    program.user.ExpectDialog(res::kProgressDialog, [&](HWND d) {
+        caption = TextOf(d);
+        text = TextOf(GetDlgItem(d, res::kProgressText));
+        barClass = test::ClassOf(GetDlgItem(d, res::kProgressBar));
+        ClickButton(d, res::kIdCancel);
+    });
+    bool scriptRan = false;
+    program.Run([&] {
+        scriptRan = true;
+        SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(res::kCmdImportBlocklist, 0), 0);
+        EXPECT_TRUE(program.user.Done());
+        EXPECT_EQ(ModelLines(program), (Lines{"127.0.0.1 localhost", "0.0.0.0 ads.example"}));
+        EXPECT_FALSE(IsWindowEnabled(program.Control(res::kSaveButton)));
+        PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(scriptRan);
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+    EXPECT_EQ(caption, "Importing");
+    EXPECT_EQ(text.rfind("Downloading " + address + "\r\n", 0), 0u) << text;
+    EXPECT_EQ(barClass, "msctls_progress32");
+    EXPECT_EQ(box.Read(qv::kHostsPath), "127.0.0.1 localhost\r\n0.0.0.0 ads.example\r\n");
 }
 
 }  // namespace

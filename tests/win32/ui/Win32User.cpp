@@ -251,6 +251,9 @@ void Win32User::Act() {
         transcript.push_back(entry);
         bool matches = !steps.empty() && steps.front().templateId == templateId &&
                        (templateId != 0 || entry.find(steps.front().text) != std::string::npos);
+        if (!matches && selfClosing.count(templateId) != 0) {
+            continue;
+        }
         if (!matches) {
             errors.push_back("unexpected " + entry);
             fprintf(stderr, "unexpected %s\n", entry.c_str());

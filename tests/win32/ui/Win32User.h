@@ -38,6 +38,9 @@ public:
     void ExpectMessage(const std::string& text, int answer);
     // The same, with what the user does in the box instead of a plain answer.
     void ExpectMessage(const std::string& text, Action act);
+    // Dialog `templateId` may come up anywhere and closes by itself (a progress dialog that
+    // may end before the user could see it): recorded when seen, never acted on.
+    void AllowSelfClosing(int templateId) { selfClosing.insert(templateId); }
     bool Done() const { return steps.empty(); }
 
     std::vector<std::string> transcript;
@@ -58,6 +61,7 @@ private:
     std::deque<Step> steps;
     std::deque<HWND> pending;
     std::set<HWND> seen;
+    std::set<int> selfClosing;
 };
 
 // Ends the test program when a test hangs (a window nobody answers), rather than waiting
