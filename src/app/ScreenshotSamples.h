@@ -9,6 +9,8 @@
 
 #include "platform/NameResolver.h"
 #include "platform/Platform.h"
+#include "texts/Texts.h"
+#include "ui/ProgressDialog.h"
 
 namespace qv::samples {
 
@@ -60,5 +62,19 @@ private:
     qv::Platform& real;
     std::shared_ptr<qv::NameResolver> resolver = std::make_shared<SampleResolver>();
 };
+
+// The progress dialog as the pictures show it: a download a third of the way through.
+inline void ShowSampleProgress(qv::Toolkit& toolkit) {
+    qv::ProgressDialog progress(
+        toolkit, [] { return false; },
+        [] {
+            return qv::ProgressDialog::Look{qv::text::ProgressDownloading(kProgressAddress) +
+                                                "\r\n" +
+                                                qv::text::ProgressReceived(1048576, 3145728),
+                                            qv::kProgressRange / 3};
+        },
+        [] {});
+    progress.DoModal();
+}
 
 }  // namespace qv::samples

@@ -440,19 +440,26 @@ bool ReadRecordBytes(FileSystem& files, const Found& found, size_t limit, std::s
     return true;
 }
 
+// Up to `limit` bytes of the record, unscrambled: Read, or why not.
+SaveRecordFile::Reading LoadRecord(FileSystem& files, const std::string& path,
+                                   const std::string& leftover, size_t limit, std::string& bytes,
+                                   FileFailure& failure) {
+    Found found = FindRecord(files, path, leftover);
+    if (found.outcome != SaveRecordFile::Reading::Read) {
+        failure = found.failure;
+        return found.outcome;
+    }
+    return ReadRecordBytes(files, found, limit, bytes, failure) ? SaveRecordFile::Reading::Read
+                                                                : SaveRecordFile::Reading::Damaged;
+}
+
 }  // namespace
 
 SaveRecordFile::ReadResult SaveRecordFile::Read() {
     ReadResult result;
-    Found found = FindRecord(files, path, leftover);
-    if (found.outcome != Reading::Read) {
-        result.outcome = found.outcome;
-        result.failure = found.failure;
-        return result;
-    }
     std::string bytes;
-    if (!ReadRecordBytes(files, found, kMaxSize + 1, bytes, result.failure)) {
-        result.outcome = Reading::Damaged;
+    result.outcome = LoadRecord(files, path, leftover, kMaxSize + 1, bytes, result.failure);
+    if (result.outcome != Reading::Read) {
         return result;
     }
     std::optional<RecordContent> record = ParseSaveRecordContent(std::move(bytes));
@@ -466,17 +473,11 @@ SaveRecordFile::ReadResult SaveRecordFile::Read() {
 
 SaveRecordFile::HeaderResult SaveRecordFile::ReadHeader() {
     HeaderResult result;
-    Found found = FindRecord(files, path, leftover);
-    if (found.outcome != Reading::Read) {
-        result.outcome = found.outcome;
-        result.failure = found.failure;
-        return result;
-    }
     // The five header lines are short: their numbers are at most 20 digits each.
     constexpr size_t kHeaderBytes = 1024;
     std::string bytes;
-    if (!ReadRecordBytes(files, found, kHeaderBytes, bytes, result.failure)) {
-        result.outcome = Reading::Damaged;
+    result.outcome = LoadRecord(files, path, leftover, kHeaderBytes, bytes, result.failure);
+    if (result.outcome != Reading::Read) {
         return result;
     }
     std::optional<SaveRecordHeader> header = ParseSaveRecordHeader(bytes);

@@ -147,19 +147,7 @@ int main(int argc, char** argv) {
     view.Click(qv::res::kCmdFind);
     view.Click(qv::res::kCmdCheckSite);
     view.Click(qv::res::kCmdImportBlocklist);
-    {
-        // A download a third of the way through.
-        qv::ProgressDialog progress(
-            toolkit, [] { return false; },
-            [] {
-                return qv::ProgressDialog::Look{
-                    qv::text::ProgressDownloading(qv::samples::kProgressAddress) + "\r\n" +
-                        qv::text::ProgressReceived(1048576, 3145728),
-                    qv::kProgressRange / 3};
-            },
-            [] {});
-        progress.DoModal();
-    }
+    qv::samples::ShowSampleProgress(toolkit);
     view.restrictionList.Select(-1);
     view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
 
