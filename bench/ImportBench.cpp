@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "domain/BlocklistImport.h"
 #include "domain/HostsDocument.h"
+#include "domain/ImportJob.h"
 #include "domain/RestrictionList.h"
 #include "framework/ListModel.h"
 #include "hosts/ListModelLines.h"

@@ -262,24 +262,4 @@ void BlocklistImport::Name(std::string_view name) {
     }
 }
 
-ImportResult ImportBlocklistFile(FileSystem& files, const std::string& path, const LineStore& list,
-                                 const std::vector<std::string>& hiddenLines, bool wholeSite) {
-    ImportResult result;
-    std::unique_ptr<File> source = files.Open(path, {OpenMode::ReadExisting});
-    if (!source) {
-        result.failure = FailedCall("open", path);
-        return result;
-    }
-    BlocklistImport import(list, hiddenLines, wholeSite, MachineHostName());
-    BlocklistReadResult read = ReadBlocklist(*source, path, import);
-    if (!read.read) {
-        result.failure = read.failure;
-        return result;
-    }
-    result.read = true;
-    result.counts = import.Counts();
-    result.newLines = std::move(import.NewLines());
-    return result;
-}
-
 }  // namespace qv

@@ -103,15 +103,13 @@ private:
     ImportCounts counts;
 };
 
-// Reads the blocklist file at `path` whole: the new lines and the counts, or, when it could
-// not be opened or read, the failed call with the system's reason. The list is not touched.
+// What an import read: the new lines and the counts, or, when the source could not be opened
+// or read, the failed call with the system's reason.
 struct ImportResult {
     bool read = false;
     FileFailure failure;
     ImportCounts counts;
     std::vector<std::string> newLines;
 };
-ImportResult ImportBlocklistFile(FileSystem& files, const std::string& path, const LineStore& list,
-                                 const std::vector<std::string>& hiddenLines, bool wholeSite);
 
 }  // namespace qv

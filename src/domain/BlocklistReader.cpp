@@ -164,25 +164,4 @@ void BlocklistLineSplitter::EndLine() {
     line.clear();
 }
 
-BlocklistReadResult ReadBlocklist(File& source, const std::string& path, BlocklistSink& sink) {
-    BlocklistReadResult result;
-    BlocklistLineSplitter splitter(sink);
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        long long got = source.Read(buffer.data(), buffer.size());
-        if (got < 0) {
-            result.read = false;
-            result.failure = FailedCall("read", path);
-            break;
-        }
-        if (got == 0) {
-            splitter.Finish();
-            break;
-        }
-        splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
-    }
-    result.lines = splitter.Lines();
-    return result;
-}
-
 }  // namespace qv

@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "domain/FileFailure.h"
-#include "platform/File.h"
-
 namespace qv {
 
 // What a blocklist reader finds in its source, line by line.
@@ -55,15 +52,5 @@ private:
 
 // One line of a blocklist, without its line end: what it holds goes to the sink.
 void ReadBlocklistLine(std::string_view line, BlocklistSink& sink);
-
-// Reads `source` from where it is to its end, in pieces, through a splitter. Fails with the
-// system's reason on a read error (never taken for the end of the file); `path` names the
-// source in the failure.
-struct BlocklistReadResult {
-    bool read = true;
-    FileFailure failure;
-    size_t lines = 0;
-};
-BlocklistReadResult ReadBlocklist(File& source, const std::string& path, BlocklistSink& sink);
 
 }  // namespace qv

@@ -79,4 +79,13 @@ void ImportJob::Finish(bool read) {
     finished.store(true, std::memory_order_release);
 }
 
+ImportResult ImportBlocklistFile(FileSystem& files, const std::string& path, const LineStore& list,
+                                 const std::vector<std::string>& hiddenLines, bool wholeSite) {
+    ImportJob job(list, hiddenLines, wholeSite);
+    if (job.OpenFile(files, path)) {
+        job.ReadFile();
+    }
+    return std::move(job.Result());
+}
+
 }  // namespace qv

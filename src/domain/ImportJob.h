@@ -63,4 +63,9 @@ private:
     DownloadResult downloaded;
 };
 
+// Reads the blocklist file at `path` whole, on this thread, as the command's job does: the
+// new lines and the counts, or the failed call. The list is not touched.
+ImportResult ImportBlocklistFile(FileSystem& files, const std::string& path, const LineStore& list,
+                                 const std::vector<std::string>& hiddenLines, bool wholeSite);
+
 }  // namespace qv

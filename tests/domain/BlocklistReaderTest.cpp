@@ -9,6 +9,7 @@
 
 #include "domain/BlocklistImport.h"
 #include "domain/BlocklistReader.h"
+#include "domain/ImportJob.h"
 #include "domain/LineStore.h"
 #include "domain/SiteForms.h"
 #include "platform/HostNames.h"
