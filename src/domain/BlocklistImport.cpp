@@ -1,34 +1,49 @@
 #include "domain/BlocklistImport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 #include "domain/HostNameInput.h"
 #include "domain/HostsLine.h"
 #include "domain/SiteForms.h"
-#include "platform/ContentDigest.h"
 #include "platform/HostNames.h"
 #include "platform/Text.h"
 
 namespace qv {
 namespace {
 
-bool IsPlainNameChar(char c) {
+bool IsLabelChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.';
+           c == '_';
 }
 
 // A word that is already a bare name (letters, digits, hyphens, underscores and dots, no
-// blanks): cutting it as a URL leaves it as it is, bar one trailing dot.
-bool IsPlainName(std::string_view word) {
+// blanks) needs no cutting as a URL, bar one trailing dot, and is checked against the
+// host-name rules in the same pass. `host` is then the name without that dot.
+enum class PlainName { No, Valid, Invalid };
+PlainName CheckPlainName(std::string_view word, std::string_view& host) {
+    size_t label = 0;
+    bool valid = true;
     for (char c : word) {
-        if (!IsPlainNameChar(c)) {
-            return false;
+        if (IsLabelChar(c)) {
+            valid &= ++label <= 63;
+        } else if (c == '.') {
+            valid &= label != 0;
+            label = 0;
+        } else {
+            return PlainName::No;
         }
     }
-    return true;
+    host = word;
+    if (!host.empty() && host.back() == '.') {
+        host.remove_suffix(1);
+    } else {
+        valid &= label != 0;
+    }
+    valid &= !host.empty() && host.size() <= 253;
+    return valid ? PlainName::Valid : PlainName::Invalid;
 }
 
 // Only a name whose last label is all digits can be an IPv4 address; an IPv6 one holds ':'
@@ -46,95 +61,182 @@ bool MayBeAnAddress(std::string_view name) {
 
 }  // namespace
 
-uint64_t BlocklistImport::LineSet::Hash(std::string_view line) {
-    // 64 bits on every platform (std::hash is 32 on a 32-bit one): the high half is the tag.
-    ContentDigest digest;
-    digest.Add(line.data(), line.size());
-    return digest.Value();
+std::string_view ImportedLines::operator[](size_t index) const {
+    const char* head = bytes.data() + offsets[index];
+    uint32_t length;
+    std::memcpy(&length, head, 4);
+    return {head + BlocklistImport::kHead, length};
 }
 
-void BlocklistImport::LineSet::Place(uint64_t hash, uint32_t offset) {
-    const size_t mask = slots.size() - 1;
-    size_t i = hash & mask;
-    while (slots[i].tag != 0) {
-        i = (i + 1) & mask;
-    }
-    slots[i] = Slot{static_cast<uint32_t>(hash >> 32) | 1U, offset};
-}
-
-void BlocklistImport::LineSet::Reserve(size_t count) {
-    size_t capacity = 16;
-    while (capacity < 2 * count) {
-        capacity *= 2;
-    }
-    if (capacity <= slots.size()) {
-        return;
-    }
-    slots.assign(capacity, Slot{});
-    // The lines are in the block in the order they came: walked in order, not through the
-    // old slots.
-    for (size_t at = 0; at < bytes.size();) {
-        uint64_t hash;
-        uint32_t length;
-        std::memcpy(&hash, bytes.data() + at, 8);
-        std::memcpy(&length, bytes.data() + at + 8, 4);
-        Place(hash, static_cast<uint32_t>(at));
-        at += kHead + length;
-    }
-}
-
-void BlocklistImport::LineSet::Prefetch(uint64_t hash) const {
-    if (!slots.empty()) {
-        __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
-    }
-}
-
-bool BlocklistImport::LineSet::Insert(std::string_view line, uint64_t hash) {
-    if (2 * (used + 1) > slots.size()) {
-        Reserve(slots.empty() ? 8 : slots.size());
-    }
-    const uint32_t tag = static_cast<uint32_t>(hash >> 32) | 1U;
-    const size_t mask = slots.size() - 1;
-    for (size_t i = hash & mask; slots[i].tag != 0; i = (i + 1) & mask) {
-        if (slots[i].tag != tag) {
-            continue;
-        }
-        const char* stored = bytes.data() + slots[i].offset;
-        uint64_t storedHash;
-        uint32_t length;
-        std::memcpy(&storedHash, stored, 8);
-        std::memcpy(&length, stored + 8, 4);
-        if (storedHash == hash && length == line.size() &&
-            std::memcmp(stored + kHead, line.data(), line.size()) == 0) {
-            return false;
-        }
-    }
-    // The block's offsets are 32 bits: a set that large is no list a window shows.
-    const size_t offset = bytes.size();
-    if (offset + kHead + line.size() > UINT32_MAX) {
-        return true;
-    }
+void ImportedLines::Add(std::string_view line) {
+    offsets.push_back(static_cast<uint32_t>(bytes.size()));
     const auto length = static_cast<uint32_t>(line.size());
-    bytes.append(reinterpret_cast<const char*>(&hash), 8);
     bytes.append(reinterpret_cast<const char*>(&length), 4);
     bytes.append(line);
-    Place(hash, static_cast<uint32_t>(offset));
-    ++used;
-    return true;
 }
 
-BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::string>& hiddenLines,
-                                 bool wholeSite, std::string ownName)
-    : wholeSite(wholeSite), ownName(std::move(ownName)) {
-    listed.Reserve(list.Count() + hiddenLines.size());
-    waiting.reserve(kBatch);
-    for (size_t i = 0; i < list.Count(); ++i) {
-        Remember(list.Line(i));
+namespace {
+
+// 64 bits on every platform (std::hash is 32 on a 32-bit one). One multiply per 8 bytes, and
+// a final mix so that every bit reaches both the bucket (the high bits) and the tag (the low).
+uint64_t HashLine(const char* data, size_t size) {
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    uint64_t state = size * kMix;
+    for (; size >= 8; data += 8, size -= 8) {
+        uint64_t word;
+        std::memcpy(&word, data, 8);
+        state = (state ^ word) * kMix;
+        state ^= state >> 32;
     }
-    for (const std::string& line : hiddenLines) {
-        Remember(line);
+    if (size > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, data, size);
+        state = (state ^ word) * kMix;
     }
+    state ^= state >> 33;
+    state *= 0xff51afd7ed558ccdULL;
+    state ^= state >> 33;
+    return state;
+}
+
+}  // namespace
+
+char* BlocklistImport::StartLine(size_t size) {
+    // The block's offsets are 32 bits: a set that large is no list a window shows.
+    const size_t at = bytes.size();
+    if (full || at + kHead + size > UINT32_MAX) {
+        full = true;
+        return nullptr;
+    }
+    if (bytes.capacity() < at + kHead + size) {
+        bytes.reserve(std::max(2 * bytes.capacity(), at + kHead + size));
+    }
+    bytes.resize(at + kHead + size);
+    const auto length = static_cast<uint32_t>(size);
+    std::memcpy(&bytes[at], &length, 4);
+    filed.push_back(Filed{0, static_cast<uint32_t>(at), 0});
+    return &bytes[at + kHead];
+}
+
+void BlocklistImport::EndLine(bool fromList, bool lastOfName) {
+    Filed& line = filed.back();
+    uint32_t length;
+    std::memcpy(&length, bytes.data() + line.offset, 4);
+    line.hash = std::max<uint64_t>(HashLine(bytes.data() + line.offset + kHead, length), 1);
+    line.kind = fromList ? kListed : (kMade | (lastOfName ? kLastOfName : 0));
+}
+
+bool BlocklistImport::SameLine(uint32_t a, uint32_t b) const {
+    uint32_t lengthA;
+    uint32_t lengthB;
+    std::memcpy(&lengthA, bytes.data() + a, 4);
+    std::memcpy(&lengthB, bytes.data() + b, 4);
+    return lengthA == lengthB &&
+           std::memcmp(bytes.data() + a + kHead, bytes.data() + b + kHead, lengthA) == 0;
+}
+
+void BlocklistImport::Settle() {
+    if (settled == filed.size()) {
+        return;
+    }
+    settled = filed.size();
+    // Buckets of some 4,000 lines: each one's table stays in the cache.
+    unsigned bits = 0;
+    while (bits < 16 && (filed.size() >> (bits + 12)) != 0) {
+        ++bits;
+    }
+    const size_t buckets = size_t{1} << bits;
+    auto bucketOf = [bits](uint64_t hash) {
+        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
+    };
+    std::vector<uint32_t> starts(buckets + 1, 0);
+    for (const Filed& line : filed) {
+        ++starts[bucketOf(line.hash) + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b) {
+        starts[b + 1] += starts[b];
+    }
+    // Each bucket holds its lines' hashes and indexes in the order they came.
+    struct Entry {
+        uint64_t hash;
+        uint32_t index;
+    };
+    std::vector<Entry> order(filed.size());
+    {
+        std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < filed.size(); ++i) {
+            order[next[bucketOf(filed[i].hash)]++] = Entry{filed[i].hash, static_cast<uint32_t>(i)};
+        }
+    }
+    std::vector<uint8_t> isNew(filed.size(), 0);
+    std::vector<Entry> table;  // a hash of 0 marks a free slot: no line has it (EndLine)
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t count = starts[b + 1] - starts[b];
+        size_t capacity = 16;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+        }
+        table.assign(capacity, Entry{0, 0});
+        const size_t mask = capacity - 1;
+        for (size_t k = starts[b]; k < starts[b + 1]; ++k) {
+            const Entry& line = order[k];
+            size_t i = static_cast<size_t>(line.hash) & mask;
+            bool found = false;
+            for (; table[i].hash != 0; i = (i + 1) & mask) {
+                if (table[i].hash == line.hash &&
+                    SameLine(filed[table[i].index].offset, filed[line.index].offset)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                table[i] = line;
+                isNew[line.index] = 1;
+            }
+        }
+    }
+    // The counts, name by name in the order of the source.
+    counts.added = 0;
+    counts.alreadyListed = 0;
+    newOffsets.clear();
+    bool nameAdded = false;
+    for (size_t i = listedLines; i < filed.size(); ++i) {
+        const Filed& line = filed[i];
+        if (isNew[i]) {
+            newOffsets.push_back(line.offset);
+            ++counts.added;
+            nameAdded = true;
+        }
+        if (line.kind & kLastOfName) {
+            if (!nameAdded) {
+                ++counts.alreadyListed;
+            }
+            nameAdded = false;
+        }
+    }
+    counts.alreadyListed += siteFormsListed;
+}
+
+void BlocklistImport::ExpectSource(uint64_t size) {
+    // A blocklist line is rarely shorter than 24 bytes. Past a few hundred megabytes the
+    // block grows as it goes: no address space is taken for a size that may be wrong.
+    const size_t kLargest = size_t{256} << 20;
+    const size_t expected = size > kLargest ? kLargest : static_cast<size_t>(size);
+    const size_t lines = expected / 24;
+    bytes.reserve(bytes.size() + expected + lines * kHead);
+    filed.reserve(filed.size() + lines);
+}
+
+ImportedLines BlocklistImport::TakeNewLines() {
     Settle();
+    ImportedLines lines;
+    lines.bytes = std::move(bytes);
+    lines.offsets = std::move(newOffsets);
+    bytes.clear();
+    newOffsets.clear();
+    std::vector<Filed>().swap(filed);
+    settled = 0;
+    return lines;
 }
 
 namespace {
@@ -159,56 +261,47 @@ bool InNormalForm(std::string_view line) {
 
 }  // namespace
 
+BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::string>& hiddenLines,
+                                 bool wholeSite, std::string ownName)
+    : wholeSite(wholeSite), ownName(std::move(ownName)) {
+    const size_t count = list.Count();
+    size_t size = 0;
+    for (size_t i = 0; i < count; ++i) {
+        size += kHead + list.Line(i).size();
+    }
+    for (const std::string& line : hiddenLines) {
+        size += kHead + line.size();
+    }
+    bytes.reserve(size + size / 4);
+    filed.reserve(count + hiddenLines.size());
+    for (size_t i = 0; i < count; ++i) {
+        Remember(list.Line(i));
+    }
+    for (const std::string& line : hiddenLines) {
+        Remember(line);
+    }
+    listedLines = filed.size();
+}
+
 void BlocklistImport::Remember(std::string_view line) {
     if (IsCommentOrEmpty(line)) {
         return;
     }
     // The normal form, as Add compares: whatever blanks separate the fields, in any case. The
     // lines of a loaded list are in it already, and are only lowered.
-    if (InNormalForm(line)) {
-        lowered.resize(line.size());
-        for (size_t i = 0; i < line.size(); ++i) {
-            lowered[i] = ToLowerAscii(line[i]);
-        }
-    } else {
-        lowered = FormatHostsLine(ToLowerAscii(line));
+    std::string formatted;
+    if (!InNormalForm(line)) {
+        formatted = FormatHostsLine(line);
+        line = formatted;
     }
-    Queue(lowered, true, true);
-}
-
-void BlocklistImport::Queue(std::string_view line, bool lastOfName, bool fromList) {
-    waiting.push_back(Waiting{static_cast<uint32_t>(waitingBytes.size()),
-                              static_cast<uint32_t>(line.size()), lastOfName, fromList});
-    waitingBytes.append(line);
-    if (waiting.size() >= kBatch) {
-        Settle();
+    char* out = StartLine(line.size());
+    if (out == nullptr) {
+        return;
     }
-}
-
-void BlocklistImport::Settle() {
-    uint64_t hashes[kBatch];
-    const std::string_view all(waitingBytes);
-    for (size_t k = 0; k < waiting.size(); ++k) {
-        hashes[k] = LineSet::Hash(all.substr(waiting[k].offset, waiting[k].size));
-        listed.Prefetch(hashes[k]);
+    for (char c : line) {
+        *out++ = ToLowerAscii(c);
     }
-    for (size_t k = 0; k < waiting.size(); ++k) {
-        const Waiting& w = waiting[k];
-        const std::string_view line = all.substr(w.offset, w.size);
-        if (listed.Insert(line, hashes[k]) && !w.fromList) {
-            newLines.emplace_back(line);
-            ++counts.added;
-            nameAdded = true;
-        }
-        if (w.lastOfName && !w.fromList) {
-            if (!nameAdded) {
-                ++counts.alreadyListed;
-            }
-            nameAdded = false;
-        }
-    }
-    waiting.clear();
-    waitingBytes.clear();
+    EndLine(true, true);
 }
 
 void BlocklistImport::Name(std::string_view name) {
@@ -216,22 +309,19 @@ void BlocklistImport::Name(std::string_view name) {
     // and conversion a URL or an international name needs.
     std::string_view host;
     std::optional<std::string> checked;
-    if (IsPlainName(name)) {
-        host = name;
-        if (!host.empty() && host.back() == '.') {
-            host.remove_suffix(1);
-        }
-        if (!IsValidHostName(host)) {
+    switch (CheckPlainName(name, host)) {
+        case PlainName::Valid:
+            break;
+        case PlainName::Invalid:
             ++counts.notHostNames;
             return;
-        }
-    } else {
-        checked = CheckedUtf8HostName(name);
-        if (!checked) {
-            ++counts.notHostNames;
-            return;
-        }
-        host = *checked;
+        case PlainName::No:
+            checked = CheckedUtf8HostName(name);
+            if (!checked) {
+                ++counts.notHostNames;
+                return;
+            }
+            host = *checked;
     }
     // An address is no name, and the computer needs its own names.
     if ((MayBeAnAddress(host) && IsIpAddress(std::string(host))) ||
@@ -239,26 +329,46 @@ void BlocklistImport::Name(std::string_view name) {
         ++counts.notHostNames;
         return;
     }
-    lowered.assign(kImportAddress);
-    lowered += ' ';
-    const size_t start = lowered.size();
+    if (!wholeSite) {
+        char* out = StartLine(kImportAddress.size() + 1 + host.size());
+        if (out == nullptr) {
+            ++counts.notHostNames;  // the list cannot hold more
+            return;
+        }
+        std::memcpy(out, kImportAddress.data(), kImportAddress.size());
+        out += kImportAddress.size();
+        *out++ = ' ';
+        for (char c : host) {
+            *out++ = ToLowerAscii(c);
+        }
+        EndLine(false, true);
+        return;
+    }
+    lowered.clear();
     for (char c : host) {
         lowered += ToLowerAscii(c);
     }
-    if (!wholeSite) {
-        Queue(lowered, true, false);
+    const std::vector<std::string> forms = SiteForms(lowered);
+    if (forms.empty()) {
+        ++siteFormsListed;
         return;
     }
-    const std::vector<std::string> forms = SiteForms(std::string_view(lowered).substr(start));
-    if (forms.empty()) {
-        ++counts.alreadyListed;
+    size_t size = 0;
+    for (const std::string& form : forms) {
+        size += kHead + kImportAddress.size() + 1 + form.size();
+    }
+    if (full || bytes.size() + size > UINT32_MAX) {
+        full = true;
+        ++counts.notHostNames;  // the list cannot hold more
         return;
     }
     for (size_t i = 0; i < forms.size(); ++i) {
-        lowered.assign(kImportAddress);
-        lowered += ' ';
-        lowered += forms[i];
-        Queue(lowered, i + 1 == forms.size(), false);
+        char* out = StartLine(kImportAddress.size() + 1 + forms[i].size());
+        std::memcpy(out, kImportAddress.data(), kImportAddress.size());
+        out += kImportAddress.size();
+        *out++ = ' ';
+        std::memcpy(out, forms[i].data(), forms[i].size());
+        EndLine(false, i + 1 == forms.size());
     }
 }
 

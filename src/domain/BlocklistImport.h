@@ -25,12 +25,33 @@ struct ImportCounts {
     size_t notHostNames = 0;   // names and lines refused
 };
 
+// The lines an import made, in the order of the source, kept in one block of memory rather
+// than a string each.
+class ImportedLines {
+public:
+    size_t size() const { return offsets.size(); }
+    bool empty() const { return offsets.empty(); }
+    std::string_view operator[](size_t index) const;
+    // Appends a line made elsewhere.
+    void Add(std::string_view line);
+
+private:
+    friend class BlocklistImport;
+    std::string bytes;  // as BlocklistImport keeps them: each line behind its length
+    std::vector<uint32_t> offsets;
+};
+
 // Takes the names a reader finds through the same checks as Add (a URL cut to its host, an
 // international name in its ASCII form, the host-name rules, none of the computer's own
 // names) and keeps the lines that are new: "0.0.0.0 name" in lower case, and with whole sites
 // the other forms of the name's site. Lines already in the list, hidden lines of the hosts
-// file and lines made earlier in the same import are not made again: one hash set of the
-// lines' normal forms, so a large list costs one look-up per name.
+// file and lines made earlier in the same import are not made again.
+//
+// Every line, listed or made, goes into one block of memory in normal form and lower case,
+// with its hash beside it; which of them are new is settled once, when the counts or the
+// lines are asked for: the hashes are sorted into buckets small enough for the cache, and
+// each bucket is looked through in the order the lines came, so the first of equal lines
+// wins. No look-up wanders over a table as large as the list.
 class BlocklistImport : public BlocklistSink {
 public:
     // `ownName` is the computer's host name (looked up once, not per name).
@@ -39,67 +60,49 @@ public:
 
     void Name(std::string_view name) override;
     void NotAName() override { ++counts.notHostNames; }
+    // Makes room ahead for a source of about `size` bytes.
+    void ExpectSource(uint64_t size);
 
-    // Both settle what is still waiting in the current batch first.
+    // The counts so far (settling what is new first, when names came since the last time).
     const ImportCounts& Counts() {
         Settle();
         return counts;
     }
-    // The new lines, in the order of the source.
-    std::vector<std::string>& NewLines() {
-        Settle();
-        return newLines;
-    }
+    // The new lines, in the order of the source. Taking them ends the import.
+    ImportedLines TakeNewLines();
+
+    // Each line in the block stands behind its length (4 bytes).
+    static constexpr size_t kHead = 4;
 
 private:
-    // The normal forms of the lines listed or made so far, in one block of memory, found
-    // through an open-addressing table of 8-byte slots: no allocation per line, and a table
-    // that grows by walking the block in order.
-    class LineSet {
-    public:
-        static uint64_t Hash(std::string_view line);
-        void Reserve(size_t count);
-        // Fetches the slot `hash` starts at into the cache ahead of its Insert.
-        void Prefetch(uint64_t hash) const;
-        // False when `line` is in the set already.
-        bool Insert(std::string_view line, uint64_t hash);
-
-    private:
-        struct Slot {
-            uint32_t tag = 0;  // the hash's high half, never 0 in a used slot
-            uint32_t offset = 0;
-        };
-        // Each line in `bytes`: its hash (8 bytes), its length (4 bytes), its bytes.
-        static constexpr size_t kHead = 12;
-        void Place(uint64_t hash, uint32_t offset);
-
-        std::vector<Slot> slots;
-        size_t used = 0;
-        std::string bytes;
-    };
-
-    // Lines wait in batches, so the slots of a batch are fetched together rather than one
-    // cache miss after another; `lastOfName`: the name's last line (whole sites make several).
-    void Queue(std::string_view line, bool lastOfName, bool fromList);
-    void Settle();
+    // Room for a line of `size` bytes at the block's end (nullptr once the block is full),
+    // then the line is filed: listed already, or made by the import.
+    char* StartLine(size_t size);
+    void EndLine(bool fromList, bool lastOfName);
     void Remember(std::string_view line);
+    // Settles which made lines are new and counts them.
+    void Settle();
+    bool SameLine(uint32_t a, uint32_t b) const;
 
-    struct Waiting {
-        uint32_t offset;
-        uint32_t size;
-        bool lastOfName;
-        bool fromList;
+    struct Filed {
+        uint64_t hash;
+        uint32_t offset;  // in the block
+        uint32_t kind;    // kListed, or a made line (kMade, with kLastOfName on a name's last)
     };
-    static constexpr size_t kBatch = 32;
+    static constexpr uint32_t kListed = 0;
+    static constexpr uint32_t kMade = 1;
+    static constexpr uint32_t kLastOfName = 2;
 
     bool wholeSite;
     std::string ownName;
-    LineSet listed;
-    std::string lowered;  // scratch for a line in lower case and normal form
-    std::string waitingBytes;
-    std::vector<Waiting> waiting;
-    bool nameAdded = false;
-    std::vector<std::string> newLines;
+    std::string bytes;
+    std::vector<Filed> filed;    // every line in the block, in the order it came
+    size_t listedLines = 0;      // the first lines filed: the list's and the hidden ones
+    size_t settled = SIZE_MAX;   // lines filed when Settle last ran
+    bool full = false;           // the block cannot grow: further names are refused
+    std::string lowered;         // scratch for a name's forms
+    size_t siteFormsListed = 0;  // names with whole sites whose site has no forms to add
+    std::vector<uint32_t> newOffsets;
     ImportCounts counts;
 };
 
@@ -109,7 +112,7 @@ struct ImportResult {
     bool read = false;
     FileFailure failure;
     ImportCounts counts;
-    std::vector<std::string> newLines;
+    ImportedLines newLines;
 };
 
 }  // namespace qv

@@ -41,7 +41,9 @@ public:
     size_t Held() const { return line.capacity(); }
 
 private:
-    void EndLine();
+    // Keeps part of a line that goes on in the next piece.
+    void Hold(std::string_view part);
+    void EndLine(std::string_view text);
 
     BlocklistSink& sink;
     std::string line;

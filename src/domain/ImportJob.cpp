@@ -19,6 +19,7 @@ bool ImportJob::OpenFile(FileSystem& files, const std::string& source) {
     FileIdentity identity;
     if (files.Identify(path, identity) == FileSystem::Lookup::Found) {
         fileSize = identity.size;
+        import.ExpectSource(fileSize);
     }
     return true;
 }
@@ -74,7 +75,7 @@ void ImportJob::Finish(bool read) {
     result.read = read;
     if (read) {
         result.counts = import.Counts();
-        result.newLines = std::move(import.NewLines());
+        result.newLines = import.TakeNewLines();
     }
     finished.store(true, std::memory_order_release);
 }

@@ -112,10 +112,10 @@ RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const 
     return others;
 }
 
-size_t RestrictionList::AppendLines(const std::vector<std::string>& newLines) {
+size_t RestrictionList::AppendLines(const ImportedLines& newLines) {
     size_t appended = 0;
-    for (const std::string& line : newLines) {
-        if (lines.Append(line)) {
+    for (size_t i = 0; i < newLines.size(); ++i) {
+        if (lines.Append(newLines[i])) {
             ++appended;
         }
     }

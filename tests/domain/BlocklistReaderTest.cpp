@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
+
+Lines Strings(const ImportedLines& lines) {
+    Lines out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out.emplace_back(lines[i]);
+    }
+    return out;
+}
 
 struct ReaderCase {
     const char* name;
@@ -62,7 +72,8 @@ Imported ImportText(const std::string& source, const Lines& listed, size_t piece
         }
     }
     splitter.Finish();
-    return {import.NewLines(), import.Counts()};
+    const ImportCounts counts = import.Counts();
+    return {Strings(import.TakeNewLines()), counts};
 }
 
 class BlocklistReaders : public ::testing::TestWithParam<ReaderCase> {};
@@ -250,6 +261,60 @@ TEST(BlocklistImport, ManyNamesAreEachFoundOnce) {
     EXPECT_EQ(got.counts.notHostNames, 0u);
 }
 
+// Names drawn from a small pool, so most come again: in the list (twice, in other cases,
+// with other blanks) and in the source (in every format). The import must keep exactly the
+// lines a plain set of normal forms keeps, first come first kept, over enough lines that
+// they are settled in many buckets.
+TEST(BlocklistImport, KeepsWhatAPlainSetKeeps) {
+    std::mt19937 random(20261213);
+    auto name = [&](size_t pool) { return "n" + std::to_string(random() % pool) + ".example"; };
+    auto randomCase = [&](std::string text) {
+        for (char& c : text) {
+            if (c >= 'a' && c <= 'z' && random() % 2 == 0) {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        return text;
+    };
+    for (size_t pool : {50, 5000, 40000}) {
+        Lines listed;
+        std::set<std::string> seen;
+        for (int i = 0; i < 20000; ++i) {
+            const std::string n = name(pool);
+            listed.push_back(i % 3 == 0 ? "0.0.0.0\t" + randomCase(n) + "  " : "0.0.0.0 " + n);
+            seen.insert("0.0.0.0 " + n);
+        }
+        listed.push_back("# a remark");
+        std::string source;
+        Lines expected;
+        size_t alreadyListed = 0;
+        for (int i = 0; i < 30000; ++i) {
+            const std::string n = name(pool);
+            switch (i % 3) {
+                case 0:
+                    source += "0.0.0.0 " + randomCase(n) + "\r\n";
+                    break;
+                case 1:
+                    source += "||" + n + "^\n";
+                    break;
+                default:
+                    source += randomCase(n) + "\n";
+            }
+            if (seen.insert("0.0.0.0 " + n).second) {
+                expected.push_back("0.0.0.0 " + n);
+            } else {
+                ++alreadyListed;
+            }
+        }
+        SCOPED_TRACE(pool);
+        Imported got = ImportText(source, listed, 777);
+        EXPECT_EQ(got.lines, expected);
+        EXPECT_EQ(got.counts.added, expected.size());
+        EXPECT_EQ(got.counts.alreadyListed, alreadyListed);
+        EXPECT_EQ(got.counts.notHostNames, 0u);
+    }
+}
+
 // Whole sites over many names: each name's forms are settled together, so a name counts as
 // listed only when none of its forms was new, wherever the batches of lines end. Listed
 // lines in another case or with tabs count as listed.
@@ -297,8 +362,8 @@ TEST(BlocklistImport, HiddenLinesCountAsListed) {
     BlocklistLineSplitter splitter(import);
     splitter.Feed("hidden.example\nshown.example\nfresh.example\n");
     splitter.Finish();
-    EXPECT_EQ(import.NewLines(), Lines{"0.0.0.0 fresh.example"});
     EXPECT_EQ(import.Counts().alreadyListed, 2u);
+    EXPECT_EQ(Strings(import.TakeNewLines()), Lines{"0.0.0.0 fresh.example"});
 }
 
 // A line far longer than any host line streams past: the splitter never keeps more than the
@@ -316,8 +381,9 @@ TEST(BlocklistImport, AHundredMegabyteLineIsSkippedWithoutBeingKept) {
     }
     splitter.Feed(".example\r\nafter.example\n");
     splitter.Finish();
-    EXPECT_EQ(import.NewLines(), (Lines{"0.0.0.0 before.example", "0.0.0.0 after.example"}));
     EXPECT_EQ(import.Counts().notHostNames, 1u);
+    EXPECT_EQ(Strings(import.TakeNewLines()),
+              (Lines{"0.0.0.0 before.example", "0.0.0.0 after.example"}));
     EXPECT_EQ(splitter.Lines(), 3u);
 }
 
@@ -346,7 +412,7 @@ TEST_F(BlocklistFiles, AFileIsReadWholeAndTheListIsNotTouched) {
     LineVector list = StoreOf({"0.0.0.0 listed.example"});
     ImportResult result = ImportBlocklistFile(platform->Files(), Path("list.txt"), list, {}, false);
     ASSERT_TRUE(result.read);
-    EXPECT_EQ(result.newLines, (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
+    EXPECT_EQ(Strings(result.newLines), (Lines{"0.0.0.0 a.example", "0.0.0.0 b.example"}));
     EXPECT_EQ(result.counts.added, 2u);
     EXPECT_EQ(result.counts.alreadyListed, 1u);
     EXPECT_EQ(result.counts.notHostNames, 1u);

@@ -340,7 +340,10 @@ TEST_F(Domain, RestrictionListCountsEveryLineChanged) {
         {"a line put back", [&] { list.Restore("0.0.0.0 D.example"); }, 5},
         {"two lines imported",
          [&] {
-             list.AppendLines({"0.0.0.0 e.example", "0.0.0.0 f.example"});
+             ImportedLines lines;
+             lines.Add("0.0.0.0 e.example");
+             lines.Add("0.0.0.0 f.example");
+             list.AppendLines(lines);
          },
          7},
         {"a line removed", [&] { list.Remove(0); }, 8},
