@@ -25,6 +25,7 @@
 #include "framework/qt/ControlWidgets.h"
 #include "framework/qt/CrispEdgeStyle.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/VectorState.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
@@ -172,6 +173,8 @@ QtToolkit::QtToolkit() {
     if (dynamic_cast<CrispEdgeStyle*>(QApplication::style()) == nullptr) {
         QApplication::setStyle(new CrispEdgeStyle);
     }
+    VectorStateFilter::Install();
+    ClearUpperVectorState();
 }
 
 QtToolkit::~QtToolkit() {
@@ -211,7 +214,9 @@ std::optional<std::string> QtToolkit::AskFileName(const std::string& caption, bo
     if (onFileDialogShown) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { onFileDialogShown(&dialog); });
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const int answer = dialog.exec();
+    ClearUpperVectorState();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return FromQt(dialog.selectedFiles().constFirst());
@@ -266,6 +271,7 @@ int QtToolkit::MessageBox(const std::string& text, const std::string& caption, u
         QTimer::singleShot(0, &box, [this, &box, text] { onMessageBoxShown(&box, text); });
     }
     int answer = box.exec();
+    ClearUpperVectorState();
     if (buttons == kMbYesNo) {
         return answer == QMessageBox::Yes ? kIdYes : kIdNo;
     }
@@ -329,6 +335,7 @@ int QtToolkit::RunModal(Dialog& dialog) {
         QTimer::singleShot(0, &window, [this, &window, id] { onDialogShown(&window, id); });
     }
     window.exec();
+    ClearUpperVectorState();
     if (dialog.IsOpen()) {
         dialog.EndDialog(kIdCancel);
     }
@@ -353,6 +360,7 @@ bool QtToolkit::WaitUntil(const std::function<bool()>& done, int limitMillisecon
     });
     look.start();
     loop.exec();
+    ClearUpperVectorState();
     return done();
 }
 
@@ -369,8 +377,10 @@ void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {
     std::map<int, QAction*> actions;  // by command
     auto connectCommand = [&view, frame](QAction* action, int command) {
         action->setObjectName(QStringLiteral("command%1").arg(command));
-        QObject::connect(action, &QAction::triggered, frame,
-                         [&view, command] { view.Click(command); });
+        QObject::connect(action, &QAction::triggered, frame, [&view, command] {
+            ClearUpperVectorState();
+            view.Click(command);
+        });
     };
     for (const MenuPopup& popup : MainMenu().popups) {
         QMenu* menu = frame->menuBar()->addMenu(ToQt(popup.text));
@@ -440,7 +450,9 @@ int QtToolkit::RunMessageLoop() {
     if (!mainWindow || !mainWindow->isVisible()) {
         return 0;
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    ClearUpperVectorState();
+    return code;
 }
 
 void QtToolkit::PostQuit(int exitCode) {
