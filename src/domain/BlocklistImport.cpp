@@ -19,14 +19,14 @@ bool IsLabelChar(char c) {
            c == '_';
 }
 
-// A word that is already a bare name (letters, digits, hyphens, underscores and dots, no
-// blanks) needs no cutting as a URL, bar one trailing dot, and is checked against the
-// host-name rules in the same pass. `host` is then the name without that dot.
+// A name that is already bare (letters, digits, hyphens, underscores and dots, no blanks)
+// needs no cutting as a URL; it is checked against the host-name rules as it is lowered into
+// `out` (room for its size), in one pass.
 enum class PlainName { No, Valid, Invalid };
-PlainName CheckPlainName(std::string_view word, std::string_view& host) {
+PlainName LowerPlainName(std::string_view host, char* out) {
     size_t label = 0;
     bool valid = true;
-    for (char c : word) {
+    for (char c : host) {
         if (IsLabelChar(c)) {
             valid &= ++label <= 63;
         } else if (c == '.') {
@@ -35,14 +35,9 @@ PlainName CheckPlainName(std::string_view word, std::string_view& host) {
         } else {
             return PlainName::No;
         }
+        *out++ = ToLowerAscii(c);
     }
-    host = word;
-    if (!host.empty() && host.back() == '.') {
-        host.remove_suffix(1);
-    } else {
-        valid &= label != 0;
-    }
-    valid &= !host.empty() && host.size() <= 253;
+    valid &= label != 0 && host.size() <= 253;
     return valid ? PlainName::Valid : PlainName::Invalid;
 }
 
@@ -61,18 +56,49 @@ bool MayBeAnAddress(std::string_view name) {
 
 }  // namespace
 
+char* LineBlock::Append(size_t size, uint32_t& offset) {
+    constexpr uint64_t kSlot = uint64_t{1} << kShift;
+    uint64_t at = used;
+    // A piece never straddles two chunks: past the end of the last one, a new one begins at
+    // the next 4 MB of the offsets. The first chunks are small (a short import takes little),
+    // then each is twice the last, up to 4 MB, or as large as the piece.
+    if (at + size > end) {
+        at = uint64_t{bases.size()} * kSlot;
+        uint64_t chunk = std::min<uint64_t>(kSlot, std::max<uint64_t>(64 * 1024, 2 * lastChunk));
+        chunk = std::max<uint64_t>(chunk, size);
+        const uint64_t slots = (chunk + kSlot - 1) / kSlot;
+        if (at + slots * kSlot > UINT32_MAX + uint64_t{1}) {
+            return nullptr;
+        }
+        chunks.emplace_back(new char[static_cast<size_t>(chunk)]);
+        for (uint64_t k = 0; k < slots; ++k) {
+            bases.push_back(chunks.back().get() + k * kSlot);
+        }
+        end = at + chunk;
+        lastChunk = chunk;
+    }
+    offset = static_cast<uint32_t>(at);
+    used = at + size;
+    return At(offset);
+}
+
 std::string_view ImportedLines::operator[](size_t index) const {
-    const char* head = bytes.data() + offsets[index];
+    const char* head = bytes.At(offsets[index]);
     uint32_t length;
     std::memcpy(&length, head, 4);
     return {head + BlocklistImport::kHead, length};
 }
 
 void ImportedLines::Add(std::string_view line) {
-    offsets.push_back(static_cast<uint32_t>(bytes.size()));
+    uint32_t offset = 0;
+    char* out = bytes.Append(BlocklistImport::kHead + line.size(), offset);
+    if (out == nullptr) {
+        return;
+    }
     const auto length = static_cast<uint32_t>(line.size());
-    bytes.append(reinterpret_cast<const char*>(&length), 4);
-    bytes.append(line);
+    std::memcpy(out, &length, 4);
+    std::memcpy(out + BlocklistImport::kHead, line.data(), line.size());
+    offsets.push_back(offset);
 }
 
 namespace {
@@ -81,6 +107,7 @@ namespace {
 // a final mix so that every bit reaches both the bucket (the high bits) and the tag (the low).
 uint64_t HashLine(const char* data, size_t size) {
     constexpr uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    const size_t whole = size;
     uint64_t state = size * kMix;
     for (; size >= 8; data += 8, size -= 8) {
         uint64_t word;
@@ -89,8 +116,15 @@ uint64_t HashLine(const char* data, size_t size) {
         state ^= state >> 32;
     }
     if (size > 0) {
+        // The last bytes: read as the word that ends with them where the line is that long (no
+        // byte-by-byte copy for the processor to wait on), the bytes before them shifted out.
         uint64_t word = 0;
-        std::memcpy(&word, data, size);
+        if (whole >= 8) {
+            std::memcpy(&word, data + size - 8, 8);
+            word >>= 8 * (8 - size);
+        } else {
+            std::memcpy(&word, data, size);
+        }
         state = (state ^ word) * kMix;
     }
     state ^= state >> 33;
@@ -102,37 +136,52 @@ uint64_t HashLine(const char* data, size_t size) {
 }  // namespace
 
 char* BlocklistImport::StartLine(size_t size) {
-    // The block's offsets are 32 bits: a set that large is no list a window shows.
-    const size_t at = bytes.size();
-    if (full || at + kHead + size > UINT32_MAX) {
-        full = true;
+    uint32_t offset = 0;
+    char* at = full ? nullptr : bytes.Append(kHead + size, offset);
+    if (at == nullptr) {
+        full = true;  // the block's offsets are 32 bits: a list that large no window shows
         return nullptr;
     }
-    if (bytes.capacity() < at + kHead + size) {
-        bytes.reserve(std::max(2 * bytes.capacity(), at + kHead + size));
-    }
-    bytes.resize(at + kHead + size);
     const auto length = static_cast<uint32_t>(size);
-    std::memcpy(&bytes[at], &length, 4);
-    filed.push_back(Filed{0, static_cast<uint32_t>(at), 0});
-    return &bytes[at + kHead];
+    std::memcpy(at, &length, 4);
+    filed.push_back(Filed{0, offset, kStarted});
+    return at + kHead;
 }
 
 void BlocklistImport::EndLine(bool fromList, bool lastOfName) {
     Filed& line = filed.back();
+    const char* head = bytes.At(line.offset);
     uint32_t length;
-    std::memcpy(&length, bytes.data() + line.offset, 4);
-    line.hash = std::max<uint64_t>(HashLine(bytes.data() + line.offset + kHead, length), 1);
+    std::memcpy(&length, head, 4);
+    line.hash = HashLine(head + kHead, length);
     line.kind = fromList ? kListed : (kMade | (lastOfName ? kLastOfName : 0));
+    // The lines of the finest buckets are counted once there are enough for buckets at all.
+    if (!fineCounts.empty()) {
+        ++fineCounts[line.hash >> (64 - kFineBits)];
+    } else if (filed.size() >= kOneBucket) {
+        fineCounts.assign(size_t{1} << kFineBits, 0);
+        for (const Filed& ended : filed) {
+            ++fineCounts[ended.hash >> (64 - kFineBits)];
+        }
+    }
+}
+
+void BlocklistImport::DropLine() {
+    if (filed.back().kind != kStarted && !fineCounts.empty()) {
+        --fineCounts[filed.back().hash >> (64 - kFineBits)];
+    }
+    bytes.TrimTo(filed.back().offset);
+    filed.pop_back();
 }
 
 bool BlocklistImport::SameLine(uint32_t a, uint32_t b) const {
+    const char* headA = bytes.At(a);
+    const char* headB = bytes.At(b);
     uint32_t lengthA;
     uint32_t lengthB;
-    std::memcpy(&lengthA, bytes.data() + a, 4);
-    std::memcpy(&lengthB, bytes.data() + b, 4);
-    return lengthA == lengthB &&
-           std::memcmp(bytes.data() + a + kHead, bytes.data() + b + kHead, lengthA) == 0;
+    std::memcpy(&lengthA, headA, 4);
+    std::memcpy(&lengthB, headB, 4);
+    return lengthA == lengthB && std::memcmp(headA + kHead, headB + kHead, lengthA) == 0;
 }
 
 void BlocklistImport::Settle() {
@@ -140,36 +189,42 @@ void BlocklistImport::Settle() {
         return;
     }
     settled = filed.size();
-    // Buckets of some 4,000 lines: each one's table stays in the cache.
+    // Buckets of some 4,000 lines: each one's table stays in the cache. The lines of each
+    // are counted as they are filed, in the finest buckets (kFineBits); a coarser bucket is a
+    // run of them.
     unsigned bits = 0;
-    while (bits < 16 && (filed.size() >> (bits + 12)) != 0) {
+    while (bits < kFineBits && (filed.size() >> bits) >= 2 * kOneBucket) {
         ++bits;
     }
     const size_t buckets = size_t{1} << bits;
-    auto bucketOf = [bits](uint64_t hash) {
-        return bits == 0 ? size_t{0} : static_cast<size_t>(hash >> (64 - bits));
-    };
+    const unsigned shift = 64 - kFineBits;
     std::vector<uint32_t> starts(buckets + 1, 0);
-    for (const Filed& line : filed) {
-        ++starts[bucketOf(line.hash) + 1];
+    if (bits == 0) {
+        starts[1] = static_cast<uint32_t>(filed.size());
+    }
+    for (size_t fine = 0; bits != 0 && fine < fineCounts.size(); ++fine) {
+        starts[(fine >> (kFineBits - bits)) + 1] += fineCounts[fine];
     }
     for (size_t b = 0; b < buckets; ++b) {
         starts[b + 1] += starts[b];
     }
-    // Each bucket holds its lines' hashes and indexes in the order they came.
+    // Each bucket holds its lines in the order they came: the hash's low half as a tag (never
+    // 0), and the line's index.
     struct Entry {
-        uint64_t hash;
+        uint32_t tag;
         uint32_t index;
     };
     std::vector<Entry> order(filed.size());
     {
         std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
         for (size_t i = 0; i < filed.size(); ++i) {
-            order[next[bucketOf(filed[i].hash)]++] = Entry{filed[i].hash, static_cast<uint32_t>(i)};
+            const uint64_t hash = filed[i].hash;
+            order[next[(hash >> shift) >> (kFineBits - bits)]++] =
+                Entry{static_cast<uint32_t>(hash) | 1U, static_cast<uint32_t>(i)};
         }
     }
     std::vector<uint8_t> isNew(filed.size(), 0);
-    std::vector<Entry> table;  // a hash of 0 marks a free slot: no line has it (EndLine)
+    std::vector<Entry> table;  // a tag of 0 marks a free slot
     for (size_t b = 0; b < buckets; ++b) {
         const size_t count = starts[b + 1] - starts[b];
         size_t capacity = 16;
@@ -179,14 +234,17 @@ void BlocklistImport::Settle() {
         table.assign(capacity, Entry{0, 0});
         const size_t mask = capacity - 1;
         for (size_t k = starts[b]; k < starts[b + 1]; ++k) {
-            const Entry& line = order[k];
-            size_t i = static_cast<size_t>(line.hash) & mask;
+            const Entry line = order[k];
+            size_t i = (line.tag >> 1) & mask;
             bool found = false;
-            for (; table[i].hash != 0; i = (i + 1) & mask) {
-                if (table[i].hash == line.hash &&
-                    SameLine(filed[table[i].index].offset, filed[line.index].offset)) {
-                    found = true;
-                    break;
+            for (; table[i].tag != 0; i = (i + 1) & mask) {
+                if (table[i].tag == line.tag) {
+                    const Filed& listed = filed[table[i].index];
+                    const Filed& coming = filed[line.index];
+                    if (listed.hash == coming.hash && SameLine(listed.offset, coming.offset)) {
+                        found = true;
+                        break;
+                    }
                 }
             }
             if (!found) {
@@ -219,12 +277,10 @@ void BlocklistImport::Settle() {
 
 void BlocklistImport::ExpectSource(uint64_t size) {
     // A blocklist line is rarely shorter than 24 bytes. Past a few hundred megabytes the
-    // block grows as it goes: no address space is taken for a size that may be wrong.
+    // index grows as it goes: no address space is taken for a size that may be wrong.
     const size_t kLargest = size_t{256} << 20;
     const size_t expected = size > kLargest ? kLargest : static_cast<size_t>(size);
-    const size_t lines = expected / 24;
-    bytes.reserve(bytes.size() + expected + lines * kHead);
-    filed.reserve(filed.size() + lines);
+    filed.reserve(filed.size() + expected / 24);
 }
 
 ImportedLines BlocklistImport::TakeNewLines() {
@@ -232,47 +288,18 @@ ImportedLines BlocklistImport::TakeNewLines() {
     ImportedLines lines;
     lines.bytes = std::move(bytes);
     lines.offsets = std::move(newOffsets);
-    bytes.clear();
+    bytes = LineBlock();
     newOffsets.clear();
     std::vector<Filed>().swap(filed);
+    fineCounts.clear();
     settled = 0;
     return lines;
 }
-
-namespace {
-
-// Whether `line` is its own normal form (FormatHostsLine) but for case: words separated by
-// one space, at least two of them, no blanks around them.
-bool InNormalForm(std::string_view line) {
-    if (line.empty() || line.front() == ' ' || line.back() == ' ') {
-        return false;
-    }
-    bool space = false;
-    bool twoWords = false;
-    for (char c : line) {
-        if (c == '\t' || (c == ' ' && space)) {
-            return false;
-        }
-        space = c == ' ';
-        twoWords |= space;
-    }
-    return twoWords;
-}
-
-}  // namespace
 
 BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::string>& hiddenLines,
                                  bool wholeSite, std::string ownName)
     : wholeSite(wholeSite), ownName(std::move(ownName)) {
     const size_t count = list.Count();
-    size_t size = 0;
-    for (size_t i = 0; i < count; ++i) {
-        size += kHead + list.Line(i).size();
-    }
-    for (const std::string& line : hiddenLines) {
-        size += kHead + line.size();
-    }
-    bytes.reserve(size + size / 4);
     filed.reserve(count + hiddenLines.size());
     for (size_t i = 0; i < count; ++i) {
         Remember(list.Line(i));
@@ -284,33 +311,55 @@ BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::s
 }
 
 void BlocklistImport::Remember(std::string_view line) {
+    // The normal form, as Add compares: whatever blanks separate the fields, in any case. The
+    // lines of a loaded list are in it already (words apart by one space, at least two, no
+    // blanks around them): checked as they are lowered into the block, in one pass.
+    if (!line.empty() && line.front() != '#' && line.front() != ' ' && line.back() != ' ') {
+        char* out = StartLine(line.size());
+        if (out == nullptr) {
+            return;
+        }
+        bool space = false;
+        bool twoWords = false;
+        bool normal = true;
+        for (char c : line) {
+            normal &= c != '\t' && !(c == ' ' && space);
+            space = c == ' ';
+            twoWords |= space;
+            *out++ = ToLowerAscii(c);
+        }
+        if (normal && twoWords) {
+            EndLine(true, true);
+            return;
+        }
+        DropLine();
+    }
     if (IsCommentOrEmpty(line)) {
         return;
     }
-    // The normal form, as Add compares: whatever blanks separate the fields, in any case. The
-    // lines of a loaded list are in it already, and are only lowered.
-    std::string formatted;
-    if (!InNormalForm(line)) {
-        formatted = FormatHostsLine(line);
-        line = formatted;
-    }
-    char* out = StartLine(line.size());
+    const std::string formatted = FormatHostsLine(line);
+    char* out = StartLine(formatted.size());
     if (out == nullptr) {
         return;
     }
-    for (char c : line) {
+    for (char c : formatted) {
         *out++ = ToLowerAscii(c);
     }
     EndLine(true, true);
 }
 
 void BlocklistImport::Name(std::string_view name) {
-    // Most names of a blocklist are bare ASCII names: checked in place, without the cutting
-    // and conversion a URL or an international name needs.
-    std::string_view host;
+    // Most names of a blocklist are bare ASCII names, taken as they are bar one trailing dot:
+    // without the cutting and conversion a URL or an international name needs.
+    std::string_view host = name;
+    if (!host.empty() && host.back() == '.') {
+        host.remove_suffix(1);
+    }
+    lowered.resize(host.size());
     std::optional<std::string> checked;
-    switch (CheckPlainName(name, host)) {
+    switch (LowerPlainName(host, lowered.data())) {
         case PlainName::Valid:
+            host = lowered;
             break;
         case PlainName::Invalid:
             ++counts.notHostNames;
@@ -321,6 +370,9 @@ void BlocklistImport::Name(std::string_view name) {
                 ++counts.notHostNames;
                 return;
             }
+            for (char& c : *checked) {
+                c = ToLowerAscii(c);
+            }
             host = *checked;
     }
     // An address is no name, and the computer needs its own names.
@@ -329,46 +381,31 @@ void BlocklistImport::Name(std::string_view name) {
         ++counts.notHostNames;
         return;
     }
-    if (!wholeSite) {
-        char* out = StartLine(kImportAddress.size() + 1 + host.size());
+    std::vector<std::string> forms;
+    if (wholeSite) {
+        forms = SiteForms(host);
+        if (forms.empty()) {
+            ++siteFormsListed;
+            return;
+        }
+    }
+    const size_t count = wholeSite ? forms.size() : 1;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view form = wholeSite ? std::string_view(forms[i]) : host;
+        char* out = StartLine(kImportAddress.size() + 1 + form.size());
         if (out == nullptr) {
-            ++counts.notHostNames;  // the list cannot hold more
+            // The list cannot hold more: the name adds nothing, not some of its forms.
+            for (size_t k = 0; k < i; ++k) {
+                DropLine();
+            }
+            ++counts.notHostNames;
             return;
         }
         std::memcpy(out, kImportAddress.data(), kImportAddress.size());
         out += kImportAddress.size();
         *out++ = ' ';
-        for (char c : host) {
-            *out++ = ToLowerAscii(c);
-        }
-        EndLine(false, true);
-        return;
-    }
-    lowered.clear();
-    for (char c : host) {
-        lowered += ToLowerAscii(c);
-    }
-    const std::vector<std::string> forms = SiteForms(lowered);
-    if (forms.empty()) {
-        ++siteFormsListed;
-        return;
-    }
-    size_t size = 0;
-    for (const std::string& form : forms) {
-        size += kHead + kImportAddress.size() + 1 + form.size();
-    }
-    if (full || bytes.size() + size > UINT32_MAX) {
-        full = true;
-        ++counts.notHostNames;  // the list cannot hold more
-        return;
-    }
-    for (size_t i = 0; i < forms.size(); ++i) {
-        char* out = StartLine(kImportAddress.size() + 1 + forms[i].size());
-        std::memcpy(out, kImportAddress.data(), kImportAddress.size());
-        out += kImportAddress.size();
-        *out++ = ' ';
-        std::memcpy(out, forms[i].data(), forms[i].size());
-        EndLine(false, i + 1 == forms.size());
+        std::memcpy(out, form.data(), form.size());
+        EndLine(false, i + 1 == count);
     }
 }
 

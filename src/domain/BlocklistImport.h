@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,31 @@ struct ImportCounts {
     size_t notHostNames = 0;   // names and lines refused
 };
 
+// Bytes that stay where they are put: chunks of a few megabytes, addressed by 32-bit offsets,
+// so growing never copies what is there (a list of a million lines is not moved again and
+// again) and nothing is filled before it is written.
+class LineBlock {
+public:
+    // Room for `size` bytes at the end; nullptr when the offsets would pass 32 bits.
+    char* Append(size_t size, uint32_t& offset);
+    // Gives back everything from `offset` on (the last Append's offset).
+    void TrimTo(uint32_t offset) { used = offset; }
+    const char* At(uint32_t offset) const {
+        return bases[offset >> kShift] + (offset & ((uint32_t{1} << kShift) - 1));
+    }
+    char* At(uint32_t offset) {
+        return bases[offset >> kShift] + (offset & ((uint32_t{1} << kShift) - 1));
+    }
+
+private:
+    static constexpr unsigned kShift = 22;  // 4 MB a chunk
+    std::vector<std::unique_ptr<char[]>> chunks;
+    std::vector<char*> bases;  // the start of each 4 MB of the offsets
+    uint64_t used = 0;
+    uint64_t end = 0;  // the end of the last chunk, as an offset
+    uint64_t lastChunk = 0;
+};
+
 // The lines an import made, in the order of the source, kept in one block of memory rather
 // than a string each.
 class ImportedLines {
@@ -37,7 +63,7 @@ public:
 
 private:
     friend class BlocklistImport;
-    std::string bytes;  // as BlocklistImport keeps them: each line behind its length
+    LineBlock bytes;  // as BlocklistImport keeps them: each line behind its length
     std::vector<uint32_t> offsets;
 };
 
@@ -79,6 +105,8 @@ private:
     // then the line is filed: listed already, or made by the import.
     char* StartLine(size_t size);
     void EndLine(bool fromList, bool lastOfName);
+    // Takes back the line started last, which turned out no line to file.
+    void DropLine();
     void Remember(std::string_view line);
     // Settles which made lines are new and counts them.
     void Settle();
@@ -92,11 +120,16 @@ private:
     static constexpr uint32_t kListed = 0;
     static constexpr uint32_t kMade = 1;
     static constexpr uint32_t kLastOfName = 2;
+    static constexpr uint32_t kStarted = 4;  // not ended yet: no hash
+    static constexpr unsigned kFineBits = 12;
+    static constexpr size_t kOneBucket = 4096;  // lines a bucket of Settle's is made for
 
     bool wholeSite;
     std::string ownName;
-    std::string bytes;
-    std::vector<Filed> filed;    // every line in the block, in the order it came
+    LineBlock bytes;
+    std::vector<Filed> filed;  // every line in the block, in the order it came
+    // How many lines were filed in each of the finest buckets (Settle).
+    std::vector<uint32_t> fineCounts;
     size_t listedLines = 0;      // the first lines filed: the list's and the hidden ones
     size_t settled = SIZE_MAX;   // lines filed when Settle last ran
     bool full = false;           // the block cannot grow: further names are refused

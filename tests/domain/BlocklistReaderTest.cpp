@@ -315,6 +315,16 @@ TEST(BlocklistImport, KeepsWhatAPlainSetKeeps) {
     }
 }
 
+// The import keeps its lines in chunks of a few megabytes; a listed line longer than one
+// gets a chunk of its own, and the lines after it are still found.
+TEST(BlocklistImport, AListedLineLongerThanAChunkIsKeptWithTheLinesAfterIt) {
+    const std::string longLine = "0.0.0.0 " + std::string(9 << 20, 'x') + ".example";
+    Imported got = ImportText("after.example\nfresh.example\nbefore.example\n",
+                              {"0.0.0.0 before.example", longLine, "0.0.0.0 after.example"}, 0);
+    EXPECT_EQ(got.lines, Lines{"0.0.0.0 fresh.example"});
+    EXPECT_EQ(got.counts.alreadyListed, 2u);
+}
+
 // Whole sites over many names: each name's forms are settled together, so a name counts as
 // listed only when none of its forms was new, wherever the batches of lines end. Listed
 // lines in another case or with tabs count as listed.
