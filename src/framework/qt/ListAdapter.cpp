@@ -21,6 +21,13 @@ int ListAdapter::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows;
 }
 
+QModelIndex ListAdapter::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= rows) {
+        return {};
+    }
+    return createIndex(row, 0);
+}
+
 QVariant ListAdapter::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows ||
         static_cast<size_t>(index.row()) >= list.Count()) {

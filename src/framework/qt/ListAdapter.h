@@ -14,6 +14,10 @@ public:
     ~ListAdapter() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // As QAbstractListModel's, without its two virtual calls: a view's layout asks for every
+    // row's index.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // The view's type-ahead (keyboardSearch) asks for the next row whose text starts with what
     // was typed: the list's own rule answers, over its bytes (a restriction by its site name,
