@@ -633,27 +633,27 @@ void Win32Toolkit::CreateMainWindow(FormView& formView, const std::string& capti
 
 namespace {
 
+// Adds a monitor's work area to the list in `data`, the primary's first.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& found = *reinterpret_cast<std::vector<PixelRect>*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& w = info.rcWork;
+        PixelRect area{w.left, w.top, w.right - w.left, w.bottom - w.top};
+        if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+            found.insert(found.begin(), area);
+        } else {
+            found.push_back(area);
+        }
+    }
+    return TRUE;
+}
+
 // The monitors' work areas, the primary's first.
 std::vector<PixelRect> WorkAreas() {
     std::vector<PixelRect> areas;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-            auto& found = *reinterpret_cast<std::vector<PixelRect>*>(data);
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoA(monitor, &info)) {
-                const RECT& w = info.rcWork;
-                PixelRect area{w.left, w.top, w.right - w.left, w.bottom - w.top};
-                if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
-                    found.insert(found.begin(), area);
-                } else {
-                    found.push_back(area);
-                }
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&areas));
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
 }
 
