@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/PasswordHash.h"
 #include "res/Resource.h"
 #include "support/AppFixture.h"
 
@@ -145,6 +146,33 @@ TEST_F(WindowPlacementFlow, StoredPlaceIsBroughtOntoAScreenAndNonsenseIgnored) {
         WriteHosts("0.0.0.0 a.example\n");
         InstallSettings(std::string("[Main Window]\n") + c.section);
         EXPECT_EQ(RunOnce(), c.shownAt);
+        std::filesystem::remove(Real("C:\\Windows\\System32\\Quorvex.cpt"));
+    }
+}
+
+TEST_F(WindowPlacementFlow, StartRefusedAtThePasswordKeepsNoPlace) {
+    // Off every screen: a run that keeps the window's place writes where it was brought back.
+    const std::string stored =
+        "[Main Window]\nLeft=5000\nTop=0\nWidth=700\nHeight=500\nMaximized=0\n";
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "let in");
+        WriteHosts("0.0.0.0 a.example\n");
+        WriteSystem(kIni, std::string("[Main]\nInstalled=1\nReqPass=1\nSet=1\nPassword=") +
+                              *HashPassword(platform->Passwords(), kPassword) + "\n" + stored);
+        H run;
+        run.screens = screens;
+        InProcessInstanceGuard runGuard(registry);
+        run.Expect(res::kDisclaimerDialog, {H::Click(res::kIdOk)});
+        run.Expect(res::kPasswordDialog,
+                   refused ? std::vector<H::Step>{H::Escape()}
+                           : std::vector<H::Step>{H::Type(res::kPasswordEdit, kPassword),
+                                                  H::Click(res::kPasswordOk)});
+        CQuorvexApp app(run, testPlatform, runGuard);
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
+        const std::string settings = Settings();
+        EXPECT_EQ(settings.find("Left=5000") != std::string::npos, refused) << settings;
+        EXPECT_EQ(settings.find("Left=162") != std::string::npos, !refused) << settings;
         std::filesystem::remove(Real("C:\\Windows\\System32\\Quorvex.cpt"));
     }
 }
