@@ -53,14 +53,17 @@ DialogTemplate MainForm() {
              kShadedButton},
             {res::kSaveButton, K::PushButton, "&Save Changes And Refresh Files", 7, 75, 133, 14,
              kShadedButton},
+            // The list takes whatever room the window gains; the rest keeps its place.
             {res::kRestrictionList, K::ListBox, "", 150, 26, 201, 221,
-             cs::kBorder | cs::kVScroll | cs::kNotify | cs::kNoIntegralHeight | cs::kTabStop},
+             cs::kBorder | cs::kVScroll | cs::kHScroll | cs::kNotify | cs::kNoIntegralHeight |
+                 cs::kTabStop,
+             0, anchor::kStretchRight | anchor::kStretchBottom},
             {res::kWebLink, K::Label, "www.example.org", 49, 234, 44, 8, cs::kWebLink},
             {res::kStatus1, K::Label, "Static", 7, 7, 137, 8},
             {res::kStatus2, K::Label, "Static", 7, 18, 137, 8},
             {res::kLandscapePicture, K::Picture, "", 7, 118, 133, 105, cs::kSunken,
              res::kLandscapeBitmap},
-            {kNoId, K::Label, "Current Restrictions", 192, 7, 62, 8},
+            {kNoId, K::Label, "Current Restrictions", 192, 7, 62, 8, 0, 0, anchor::kMoveHalfRight},
             {kNoId, K::Label, "IP                  URL", 163, 18, 58, 8},
             {res::kViewLogButton, K::PushButton, "&View Log File", 7, 98, 133, 14, kShadedButton},
         }};

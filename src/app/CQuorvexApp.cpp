@@ -50,6 +50,7 @@ bool CQuorvexApp::InitInstance() {
         EndWithoutWindow();
         return false;
     }
+    view->RestoreWindowPlacement();
     toolkit.ShowMainWindow();
     return true;
 }
@@ -73,8 +74,13 @@ int CQuorvexApp::Run() {
         }
         return startRefused ? kExitStartRefused : 0;
     }
+    // A start that was ended before the window worked (a refused password) keeps no place.
+    const bool endedAtStart = toolkit.QuitRequested();
     int code = toolkit.RunMessageLoop();
     toolkit.CloseMainWindow();
+    if (!endedAtStart) {
+        view->KeepWindowPlacement();
+    }
     toolkit.DestroyMainWindow();
     view.reset();
     return code;

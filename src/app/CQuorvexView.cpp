@@ -3,6 +3,7 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "settings/SettingsKeys.h"
+#include "settings/WindowSettings.h"
 #include "texts/Texts.h"
 #include "ui/BornFromDialog.h"
 #include "ui/CommandStates.h"
@@ -153,6 +154,25 @@ bool CQuorvexView::OnInitialUpdate() {
             saveRecord.CheckAfterLoad(restrictions.Lines(), recordUnreadable));
     }
     return true;
+}
+
+void CQuorvexView::RestoreWindowPlacement() {
+    if (!settingsInUse) {
+        return;
+    }
+    if (std::optional<StoredWindow> stored = ReadStoredWindow(settings)) {
+        UI().PlaceMainWindow(
+            {stored->left, stored->top, stored->width, stored->height, stored->maximized});
+    }
+}
+
+void CQuorvexView::KeepWindowPlacement() {
+    if (!settingsInUse) {
+        return;
+    }
+    if (std::optional<WindowPlacement> now = UI().MainWindowPlacement()) {
+        WriteStoredWindow(settings, {now->left, now->top, now->width, now->height, now->maximized});
+    }
 }
 
 void CQuorvexView::OnCommand(int id) {

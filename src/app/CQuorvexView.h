@@ -39,6 +39,11 @@ public:
     void OnCommand(int id) override;
     void OnDoubleClick(int id) override;
     bool HasCommand(int id) const override;
+    // Puts the hidden main window where the settings say it was when the program last ended.
+    void RestoreWindowPlacement();
+    // Keeps where the main window is (or was when it closed) in the settings, for the next
+    // start; nothing when this run does not use the settings file.
+    void KeepWindowPlacement();
     // With a pending change, asks whether to save it first: Yes saves and closes only when
     // the save worked, No closes, Cancel stays. A program that is ending asks nothing.
     bool CanClose() override;

@@ -42,7 +42,19 @@ inline constexpr unsigned kNoSelect = 1u << 15;          // list items cannot be
 inline constexpr unsigned kUseTabStops = 1u << 16;       // list expands tab characters
 inline constexpr unsigned kWebLink = 1u << 17;           // label hosted by the web link model
 inline constexpr unsigned kReadOnly = 1u << 18;          // edit the user cannot change
+inline constexpr unsigned kHScroll = 1u << 19;  // list scrolls sideways to its longest line
 }  // namespace cs
+
+// How a control follows a window that grows past its template size; none: it keeps its place
+// and size. A template with any anchored control can grow (the main form); its size is the
+// least the window takes.
+namespace anchor {
+inline constexpr unsigned kStretchRight = 1u << 0;   // the right edge follows the window's
+inline constexpr unsigned kStretchBottom = 1u << 1;  // the bottom edge follows the window's
+inline constexpr unsigned kMoveRight = 1u << 2;      // keeps its distance to the right edge
+inline constexpr unsigned kMoveBottom = 1u << 3;     // keeps its distance to the bottom edge
+inline constexpr unsigned kMoveHalfRight = 1u << 4;  // stays centred over a stretching control
+}  // namespace anchor
 
 // Dialog style bits.
 namespace ds {
@@ -63,7 +75,8 @@ struct ControlTemplate {
     std::string text;
     int x, y, cx, cy;
     unsigned style = 0;
-    int resource = 0;  // bitmap or icon of a picture
+    int resource = 0;     // bitmap or icon of a picture
+    unsigned anchor = 0;  // anchor:: bits
 };
 
 struct DialogTemplate {
@@ -103,6 +116,9 @@ struct Accelerator {
     unsigned modifiers;
     int command;
 };
+
+// Whether windows made from `t` may grow: any of its controls follows the window's size.
+bool CanGrow(const DialogTemplate& t);
 
 // The tables in res/.
 const DialogTemplate* FindDialogTemplate(int id);

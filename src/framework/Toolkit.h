@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/MessageBoxes.h"
+#include "framework/WindowLayout.h"
 
 namespace qv {
 
@@ -37,6 +38,13 @@ public:
     virtual uintptr_t MainWindowHandle() const { return 0; }
     // Lets go of the main window's widgets before the view they show is destroyed.
     virtual void DestroyMainWindow() {}
+
+    // Where the main window is, or was when it closed: its normal place and whether it is
+    // maximised. None while it has no place on a screen.
+    virtual std::optional<WindowPlacement> MainWindowPlacement() const { return std::nullopt; }
+    // Puts the hidden main window where `placement` says, brought onto a screen and to at
+    // least its template's size; a maximised one shows maximised, its normal place under it.
+    virtual void PlaceMainWindow(const WindowPlacement& placement) { (void)placement; }
 
     // The platform's file dialogs, over the active window: the path of the file the user
     // picked to read, or to write (a file that may not exist yet); nothing when cancelled.

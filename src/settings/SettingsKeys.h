@@ -15,6 +15,16 @@ inline constexpr const char* kPasswordKey = "Password";    // text: the stored p
 // boolean: Add also blocks the "www." and "m." forms of a site (ticked when missing)
 inline constexpr const char* kWholeSiteKey = "WholeSite";
 
+// Section "Main Window": where the main window was when the program last ended (a name with a
+// blank, which no restriction's section can have). Pixels; Left and Top may be negative on a
+// screen left of or above the primary one.
+inline constexpr const char* kWindowSection = "Main Window";
+inline constexpr const char* kLeftKey = "Left";
+inline constexpr const char* kTopKey = "Top";
+inline constexpr const char* kWidthKey = "Width";
+inline constexpr const char* kHeightKey = "Height";
+inline constexpr const char* kMaximizedKey = "Maximized";  // boolean
+
 // Per-restriction sections, named after the restriction's URL.
 inline constexpr const char* kDescKey = "Desc";       // description, CR LF stored as "~~"
 inline constexpr const char* kHiddenKey = "Hidden";   // boolean: leave out of the list

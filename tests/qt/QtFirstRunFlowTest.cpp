@@ -71,6 +71,19 @@ Lines SettingsWithoutHash(const std::string& scrambled) {
     return lines;
 }
 
+// `lines` without section "Main Window": where the window was is the toolkit's own (the
+// headless one has no screen to place it on). Whether the section was there.
+bool DropWindowPlace(Lines& lines) {
+    auto start = std::find(lines.begin(), lines.end(), "[Main Window]");
+    if (start == lines.end()) {
+        return false;
+    }
+    auto end = std::find_if(start + 1, lines.end(),
+                            [](const std::string& line) { return line.rfind('[', 0) == 0; });
+    lines.erase(start, end);
+    return true;
+}
+
 // The messages of a headless transcript reduced to their texts, as the Qt user records them.
 Lines DialogsAndMessages(const Lines& transcript) {
     Lines out;
@@ -218,8 +231,10 @@ TEST(QtFirstRun, RealWidgetsLeaveTheSameFilesAsTheHeadlessFlow) {
               "2003-03-07 09:05:00 User refreshed files\n");
     EXPECT_EQ(log, headlessBox.Read(kScrambledLog));
 
-    // The settings match line by line; only the salted password hash differs.
-    const Lines qtSettings = SettingsWithoutHash(qtBox.Read(settings::kScrambledPath));
+    // The settings match line by line; only the salted password hash differs, and the Qt
+    // window's place is kept besides.
+    Lines qtSettings = SettingsWithoutHash(qtBox.Read(settings::kScrambledPath));
+    EXPECT_TRUE(DropWindowPlace(qtSettings));
     EXPECT_EQ(qtSettings, SettingsWithoutHash(headlessBox.Read(settings::kScrambledPath)));
     for (const char* line : {"Set=1", "[Blocked.Example]", "Desc=first line~~second line"}) {
         EXPECT_NE(std::find(qtSettings.begin(), qtSettings.end(), line), qtSettings.end()) << line;

@@ -403,12 +403,20 @@ TEST(QtMainWindow, FormMenuAndShortcutsFollowTheirTables) {
     const DialogUnits units;
     EXPECT_EQ(window->centralWidget(), form);
     EXPECT_EQ(form->size(), QSize(units.X(source->cx), units.Y(source->cy)));
-    // The frame fits the form under the menu bar, and keeps that size.
+    // The frame fits the form under the menu bar: its least size. It may grow and be
+    // maximised (the list takes the room: QtWindowSizeTest).
     EXPECT_EQ(form->pos(), QPoint(0, window->menuBar()->height()));
     EXPECT_EQ(window->size(), QSize(form->width(), form->y() + form->height()));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->minimumSize(), window->size());
+    EXPECT_GT(window->maximumSize().width(), window->width());
+    EXPECT_GT(window->maximumSize().height(), window->height());
     EXPECT_EQ(window->windowType(), Qt::Window);
-    ExpectFixedSizeButtons(window, true);
+    const Qt::WindowFlags flags = window->windowFlags();
+    for (Qt::WindowType button :
+         {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+          Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+        EXPECT_TRUE(flags.testFlag(button)) << "title-bar flag 0x" << std::hex << button;
+    }
     ExpectWidgets(form, *source,
                   {{res::kSaveButton, {.enabled = false}},
                    {res::kStatus1, {.text = "Input File Is Open"}},

@@ -147,7 +147,8 @@ const std::vector<ControlCase> kControlCases = {
     {101, 0, 1001, K::PushButton, "&Add Restriction", 7, 29, 133, 14, kShaded, 0},
     {101, 2, 1003, K::PushButton, "&Save Changes And Refresh Files", 7, 75, 133, 14, kShaded, 0},
     {101, 3, 1006, K::ListBox, "", 150, 26, 201, 221,
-     cs::kBorder | cs::kVScroll | cs::kNotify | cs::kNoIntegralHeight | cs::kTabStop, 0},
+     cs::kBorder | cs::kVScroll | cs::kHScroll | cs::kNotify | cs::kNoIntegralHeight | cs::kTabStop,
+     0},
     {101, 4, 1012, K::Label, "www.example.org", 49, 234, 44, 8, cs::kWebLink, 0},
     {101, 6, 1014, K::Label, "Static", 7, 18, 137, 8, 0, 0},
     {101, 7, 1015, K::Picture, "", 7, 118, 133, 105, cs::kSunken, 136},
@@ -364,6 +365,7 @@ TEST(DialogTemplates, KindSpecificStylesStayOnTheirKind) {
         {cs::kUseTabStops, {K::ListBox}},
         {cs::kNoIntegralHeight, {K::ListBox}},
         {cs::kVScroll, {K::ListBox, K::Edit}},
+        {cs::kHScroll, {K::ListBox}},
         {cs::kWebLink, {K::Label}},
         {cs::kSunken, {K::Label, K::Picture}},
     };

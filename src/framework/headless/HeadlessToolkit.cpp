@@ -1,5 +1,6 @@
 #include "framework/headless/HeadlessToolkit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -136,6 +137,65 @@ void HeadlessToolkit::CreateMainWindow(FormView& view, const std::string& captio
 void HeadlessToolkit::ShowMainWindow() {
     mainVisible = true;
     transcript.push_back("main window shown");
+}
+
+namespace {
+
+// The fixed base units of a toolkit without the dialog font: 6 x 13.
+int PixelsX(int units) {
+    return units * 6 / 4;
+}
+int PixelsY(int units) {
+    return units * 13 / 8;
+}
+
+}  // namespace
+
+int HeadlessToolkit::MinimumWidth() const {
+    return mainView != nullptr ? PixelsX(mainView->Controls().Template().cx) : 0;
+}
+
+int HeadlessToolkit::MinimumHeight() const {
+    return mainView != nullptr ? PixelsY(mainView->Controls().Template().cy) : 0;
+}
+
+void HeadlessToolkit::PlaceMainWindow(const WindowPlacement& wanted) {
+    placement = FitOnScreens(wanted, screens, MinimumWidth(), MinimumHeight());
+}
+
+void HeadlessToolkit::MoveMainWindow(int left, int top, int width, int height) {
+    const bool maximised = placement && placement->maximized;
+    placement = WindowPlacement{left, top, std::max(width, MinimumWidth()),
+                                std::max(height, MinimumHeight()), maximised};
+}
+
+void HeadlessToolkit::MaximiseMainWindow(bool maximised) {
+    if (!placement) {
+        placement = WindowPlacement{0, 0, MinimumWidth(), MinimumHeight(), false};
+    }
+    placement->maximized = maximised;
+}
+
+PixelRect HeadlessToolkit::MainControlRect(int id) const {
+    if (mainView == nullptr) {
+        return {};
+    }
+    const ControlState* c = mainView->Controls().Find(id);
+    if (c == nullptr) {
+        return {};
+    }
+    int width = MinimumWidth();
+    int height = MinimumHeight();
+    if (placement && placement->maximized && !screens.empty()) {
+        width = screens.front().cx;
+        height = screens.front().cy;
+    } else if (placement) {
+        width = placement->width;
+        height = placement->height;
+    }
+    const ControlTemplate& t = *c->source;
+    return Anchored({PixelsX(t.x), PixelsY(t.y), PixelsX(t.cx), PixelsY(t.cy)}, t.anchor,
+                    width - MinimumWidth(), height - MinimumHeight());
 }
 
 int HeadlessToolkit::RunMessageLoop() {

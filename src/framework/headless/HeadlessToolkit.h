@@ -64,6 +64,24 @@ public:
     // starts with them (the list's type-ahead).
     void TypeInList(int id, const std::string& keys);
 
+    // The main window's place: none until it is given one (restored from the settings, or
+    // moved by a script). Pixels at the fixed base units (6 x 13), with no frame of its own,
+    // so its least size is its template's.
+    std::optional<WindowPlacement> MainWindowPlacement() const override { return placement; }
+    void PlaceMainWindow(const WindowPlacement& wanted) override;
+    // The user drags the main window to `left`, `top` and its edges to `width` x `height`:
+    // it stops at its least size.
+    void MoveMainWindow(int left, int top, int width, int height);
+    // The user maximises the main window, or restores it to its normal place.
+    void MaximiseMainWindow(bool maximised);
+    int MinimumWidth() const;
+    int MinimumHeight() const;
+    // Where control `id` of the main window is at the window's size now (maximised: its
+    // screen's work area); all zero for an unknown id.
+    PixelRect MainControlRect(int id) const;
+    // The screens' work areas, the primary's first.
+    std::vector<PixelRect> screens{{0, 0, 1024, 768}};
+
     // Everything shown, in order: "dialog 131", "message: text | caption | style",
     // "main window shown", "quit 0", "main window closed".
     std::vector<std::string> transcript;
@@ -82,6 +100,8 @@ public:
     std::vector<std::function<void(FormView&)>> mainScript;
 
 private:
+    std::optional<WindowPlacement> placement;
+
     struct Expected {
         int templateId;
         std::vector<Step> steps;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "framework/Resources.h"
+#include "framework/WindowLayout.h"
 #include "framework/qt/ListAdapter.h"
 #include "framework/qt/QtText.h"
 #include "framework/qt/ShadedButtonWidget.h"
@@ -73,6 +74,9 @@ ControlWidgets::ControlWidgets(ControlSet& controls, QWidget* parent, const Dial
             previous = w;
         } else if (c.kind != ControlKind::Edit) {
             w->setFocusPolicy(Qt::NoFocus);
+        }
+        if (c.source->anchor != 0) {
+            anchored.emplace_back(c.source, w);
         }
         if (c.id != -1) {
             byId[c.id] = w;
@@ -298,6 +302,20 @@ void ControlWidgets::Apply(ControlState& c, QWidget* w) {
         }
     }
     applying = false;
+}
+
+void ControlWidgets::FollowSize(int width, int height) {
+    const DialogTemplate& t = controls.Template();
+    const int grownX = width - units.X(t.cx);
+    const int grownY = height - units.Y(t.cy);
+    for (const auto& [source, widget] : anchored) {
+        if (widget) {
+            PixelRect r = Anchored(
+                {units.X(source->x), units.Y(source->y), units.X(source->cx), units.Y(source->cy)},
+                source->anchor, grownX, grownY);
+            widget->setGeometry(r.x, r.y, r.cx, r.cy);
+        }
+    }
 }
 
 void ControlWidgets::ControlChanged(const ControlState& control) {

@@ -37,6 +37,10 @@ public:
     int IdOf(const QWidget* widget) const;
     const DialogUnits& Units() const { return units; }
 
+    // The form around the widgets is `width` x `height` pixels now: the anchored controls
+    // follow it.
+    void FollowSize(int width, int height);
+
     void ControlChanged(const ControlState& control) override;
     void FocusChanged(int id) override;
 
@@ -48,6 +52,7 @@ private:
     DialogUnits units;
     Events events;
     std::map<int, QPointer<QWidget>> byId;
+    std::vector<std::pair<const ControlTemplate*, QPointer<QWidget>>> anchored;
     std::vector<ListAdapter*> adapters;
     bool applying = false;
 };

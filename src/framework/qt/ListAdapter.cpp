@@ -29,8 +29,9 @@ QModelIndex ListAdapter::index(int row, int column, const QModelIndex& parent) c
 }
 
 QVariant ListAdapter::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows ||
-        static_cast<size_t>(index.row()) >= list.Count()) {
+    // The tooltip is the whole line: one longer than the list is cut where it is shown.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() >= rows || static_cast<size_t>(index.row()) >= list.Count()) {
         return {};
     }
     QString text = ToQt(list.Line(static_cast<size_t>(index.row())));

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -14,6 +15,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <map>
 #include <utility>
@@ -22,6 +25,7 @@
 #include "framework/Dialog.h"
 #include "framework/FormView.h"
 #include "framework/Resources.h"
+#include "framework/WindowLayout.h"
 #include "framework/qt/ControlWidgets.h"
 #include "framework/qt/CrispEdgeStyle.h"
 #include "framework/qt/QtText.h"
@@ -141,9 +145,30 @@ private:
     std::function<bool()> mayClose;
 };
 
+// The main window's client area: the form's anchored controls follow its size.
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(QWidget* parent) : QWidget(parent) {}
+    ControlWidgets* controls = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (controls != nullptr) {
+            controls->FollowSize(width(), height());
+        }
+    }
+};
+
+// The title-bar buttons of a main window that may grow: those of any resizable window.
+Qt::WindowFlags GrowingWindowFlags() {
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+}
+
 // The title-bar buttons of a window of fixed size, named one by one: left to its defaults,
 // a window system gives a top-level window the maximise button of a resizable one. Every
-// template is laid out at one size, the main form included.
+// dialog is laid out at one size; only a form with anchored controls grows.
 Qt::WindowFlags FixedSizeWindowFlags(Qt::WindowType type) {
     Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -369,7 +394,9 @@ void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {
     // the run) asks nothing; the close box asks the view.
     auto* frame = new MainFrame([this, &view] { return closingByProgram || view.CanClose(); });
     mainWindow = frame;
-    frame->setWindowFlags(FixedSizeWindowFlags(Qt::Window));
+    const DialogTemplate& source = view.Controls().Template();
+    const bool grows = CanGrow(source);
+    frame->setWindowFlags(grows ? GrowingWindowFlags() : FixedSizeWindowFlags(Qt::Window));
     frame->setWindowTitle(ToQt(caption));
     frame->setWindowIcon(AppIcon());
     frame->setAttribute(Qt::WA_QuitOnClose, true);
@@ -414,17 +441,66 @@ void QtToolkit::CreateMainWindow(FormView& view, const std::string& caption) {
         action->setShortcuts(keys);
     }
 
-    auto* form = new QWidget(frame);
+    auto* form = new FormWidget(frame);
     form->setObjectName(QStringLiteral("form"));
-    const DialogTemplate& source = view.Controls().Template();
     DialogUnits units = UnitsFor(source);
-    form->setFixedSize(units.X(source.cx), units.Y(source.cy));
     mainControls = new ControlWidgets(view.Controls(), form, units,
                                       {[&view](int id) { view.Click(id); },
                                        [&view](int id, int row) { view.DoubleClick(id, row); }});
     frame->setCentralWidget(form);
-    frame->adjustSize();
-    frame->setFixedSize(frame->sizeHint());
+    if (grows) {
+        // The template's size is the least: the form, and the frame around it, start there.
+        form->setMinimumSize(units.X(source.cx), units.Y(source.cy));
+        form->resize(form->minimumSize());
+        form->controls = mainControls;
+        frame->adjustSize();
+        frame->setMinimumSize(frame->sizeHint());
+        frame->resize(frame->sizeHint());
+    } else {
+        form->setFixedSize(units.X(source.cx), units.Y(source.cy));
+        frame->adjustSize();
+        frame->setFixedSize(frame->sizeHint());
+    }
+}
+
+std::optional<WindowPlacement> QtToolkit::MainWindowPlacement() const {
+    if (!mainWindow) {
+        return std::nullopt;
+    }
+    // The normal place under a maximised window; a window's own geometry, without the frame
+    // the window system draws around it.
+    const bool maximised = (mainWindow->windowState() & Qt::WindowMaximized) != 0;
+    QRect normal = maximised ? mainWindow->normalGeometry() : mainWindow->geometry();
+    if (normal.isEmpty()) {
+        normal = mainWindow->geometry();
+    }
+    return WindowPlacement{normal.x(), normal.y(), normal.width(), normal.height(), maximised};
+}
+
+void QtToolkit::PlaceMainWindow(const WindowPlacement& wanted) {
+    if (!mainWindow) {
+        return;
+    }
+    std::vector<PixelRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) {
+        const QRect a = primary->availableGeometry();
+        areas.push_back({a.x(), a.y(), a.width(), a.height()});
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) {
+            const QRect a = screen->availableGeometry();
+            areas.push_back({a.x(), a.y(), a.width(), a.height()});
+        }
+    }
+    const QSize least = mainWindow->minimumSize();
+    const WindowPlacement p = FitOnScreens(wanted, areas, least.width(), least.height());
+    if (mainWindow->minimumSize() == mainWindow->maximumSize()) {
+        mainWindow->move(p.left, p.top);  // a window of fixed size only moves
+        return;
+    }
+    mainWindow->setGeometry(p.left, p.top, p.width, p.height);
+    showMaximised = p.maximized;
 }
 
 void QtToolkit::SetMainCaption(const std::string& caption) {
@@ -435,7 +511,11 @@ void QtToolkit::SetMainCaption(const std::string& caption) {
 
 void QtToolkit::ShowMainWindow() {
     if (mainWindow) {
-        mainWindow->show();
+        if (showMaximised) {
+            mainWindow->showMaximized();
+        } else {
+            mainWindow->show();
+        }
         mainWindow->repaint();
         if (onMainWindowShown) {
             onMainWindowShown();

@@ -32,6 +32,8 @@ public:
     bool QuitRequested() const override { return quitRequested; }
     void CloseMainWindow() override;
     void DestroyMainWindow() override;
+    std::optional<WindowPlacement> MainWindowPlacement() const override;
+    void PlaceMainWindow(const WindowPlacement& wanted) override;
 
     QMainWindow* MainWindow() const;
     uintptr_t MainWindowHandle() const override;
@@ -56,6 +58,7 @@ private:
     QPointer<QMainWindow> mainWindow;
     ControlWidgets* mainControls = nullptr;
     bool quitRequested = false;
+    bool showMaximised = false;  // the placement restored asks for a maximised window
     // CloseMainWindow is closing the window: the view is not asked again.
     bool closingByProgram = false;
     int quitCode = 0;

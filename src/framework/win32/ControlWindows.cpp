@@ -6,6 +6,7 @@
 
 #include "framework/ListSearch.h"
 #include "framework/Resources.h"
+#include "framework/WindowLayout.h"
 #include "framework/win32/Win32CustomControls.h"
 
 namespace qv::win32 {
@@ -78,8 +79,10 @@ std::string ExpandTabs(std::string_view line) {
 // gets wrong on long lists and without a selection.
 class ListWindow : public ListObserver {
 public:
-    ListWindow(ListModel& list, HWND window, bool& applying)
-        : list(list), window(window), applying(applying) {
+    // `sideways`: the list scrolls sideways to its longest line (its template's kHScroll; the
+    // window's WS_HSCROLL comes and goes with the scroll bar).
+    ListWindow(ListModel& list, HWND window, bool& applying, bool sideways)
+        : list(list), window(window), applying(applying), sideways(sideways) {
         list.SetObserver(this);
         ListReset();
         SetWindowSubclass(window, Procedure, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -95,13 +98,17 @@ public:
     void ListReset() override {
         Guard guard(applying);
         SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
+        widestLength = 0;
+        SendMessageA(window, LB_SETHORIZONTALEXTENT, 0, 0);
+        WidenFor(0, list.Count());
         ShowSelection(list.Selected());
     }
-    void LinesAppended(size_t, size_t) override {
+    void LinesAppended(size_t first, size_t count) override {
         Guard guard(applying);
         LRESULT top = SendMessageA(window, LB_GETTOPINDEX, 0, 0);
         SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
         SendMessageA(window, LB_SETTOPINDEX, top, 0);
+        WidenFor(first, count);
         ShowSelection(list.Selected());
     }
     void LineDeleted(size_t) override {
@@ -207,6 +214,42 @@ private:
         return true;
     }
 
+    // A list that scrolls sideways scrolls as far as its longest line among lines `first`
+    // on: only that one is measured, a million lines cost a pass over their lengths, and two
+    // average characters to spare cover a shorter line of wider letters.
+    void WidenFor(size_t first, size_t count) {
+        if (!sideways) {
+            return;
+        }
+        size_t longest = first + count;
+        for (size_t i = first; i < first + count && i < list.Count(); ++i) {
+            if (list.Line(i).size() > widestLength) {
+                widestLength = list.Line(i).size();
+                longest = i;
+            }
+        }
+        if (longest >= first + count) {
+            return;  // none longer than before
+        }
+        std::string_view line = list.Line(longest);
+        HDC dc = GetDC(window);
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0));
+        HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+        SIZE size{};
+        GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &size);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        if (old != nullptr) {
+            SelectObject(dc, old);
+        }
+        ReleaseDC(window, dc);
+        // The text starts 2 pixels in (OnDrawItem).
+        const LONG extent = size.cx + 2 + 2 * metrics.tmAveCharWidth;
+        if (extent > SendMessageA(window, LB_GETHORIZONTALEXTENT, 0, 0)) {
+            SendMessageA(window, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
+        }
+    }
+
     void ShowSelection(int index) {
         if ((GetWindowLongA(window, GWL_STYLE) & LBS_NOSEL) != 0) {
             return;
@@ -220,6 +263,8 @@ private:
     ListModel& list;
     HWND window;
     bool& applying;
+    bool sideways;
+    size_t widestLength = 0;  // in bytes, of the line the extent was measured for
 };
 
 ControlWindows::ControlWindows(ControlSet& controls, HWND parent, Events events)
@@ -237,7 +282,8 @@ ControlWindows::ControlWindows(ControlSet& controls, HWND parent, Events events)
     for (Entry& e : entries) {
         ControlState& c = *e.state;
         if (c.kind == ControlKind::ListBox && c.list) {
-            lists.push_back(std::make_unique<ListWindow>(*c.list, e.window, applying));
+            lists.push_back(
+                std::make_unique<ListWindow>(*c.list, e.window, applying, Has(c, cs::kHScroll)));
         } else if (c.kind == ControlKind::Picture) {
             if (const std::string* bytes = FindResource(rt::kBitmap, c.source->resource)) {
                 images.emplace_back(c.id, BitmapFromFile(*bytes));
@@ -248,8 +294,39 @@ ControlWindows::ControlWindows(ControlSet& controls, HWND parent, Events events)
             }
         }
         Apply(e);
+        if (c.source->anchor != 0) {
+            RECT r;
+            GetWindowRect(e.window, &r);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+            anchored.push_back(
+                {e.window, c.source->anchor, {r.left, r.top, r.right - r.left, r.bottom - r.top}});
+        }
     }
+    RECT client;
+    GetClientRect(parent, &client);
+    laidOutWidth = client.right;
+    laidOutHeight = client.bottom;
     controls.SetObserver(this);
+}
+
+void ControlWindows::FollowSize(int width, int height) {
+    if (anchored.empty()) {
+        return;
+    }
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(anchored.size()));
+    for (const AnchoredWindow& a : anchored) {
+        PixelRect r =
+            Anchored(a.laidOut, a.anchorBits, width - laidOutWidth, height - laidOutHeight);
+        if (moves != nullptr) {
+            moves = DeferWindowPos(moves, a.window, nullptr, r.x, r.y, r.cx, r.cy,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (moves != nullptr) {
+        EndDeferWindowPos(moves);
+    }
+    // A static control of a label keeps its old pixels where it moved from.
+    InvalidateRect(parent, nullptr, TRUE);
 }
 
 ControlWindows::~ControlWindows() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ControlSet.h"
+#include "framework/WindowLayout.h"
 
 namespace qv::win32 {
 
@@ -46,6 +47,10 @@ public:
     // The item height of an owner-drawn list: the dialog font's line height.
     static bool OnMeasureItem(HWND parent, MEASUREITEMSTRUCT& item);
 
+    // The dialog's client area is `width` x `height` pixels now: the anchored controls
+    // follow it from where the dialog manager laid them out.
+    void FollowSize(int width, int height);
+
     void ControlChanged(const ControlState& control) override;
     void FocusChanged(int id) override;
 
@@ -67,6 +72,14 @@ private:
     Events events;
     std::vector<Entry> entries;
     std::vector<std::unique_ptr<ListWindow>> lists;
+    struct AnchoredWindow {
+        HWND window;
+        unsigned anchorBits;
+        PixelRect laidOut;
+    };
+    std::vector<AnchoredWindow> anchored;
+    int laidOutWidth = 0;
+    int laidOutHeight = 0;
     std::vector<std::pair<int, HGDIOBJ>> images;  // control id, bitmap or icon
     bool applying = false;
     std::string typeAhead;  // the characters typed in a list so far

@@ -109,6 +109,9 @@ DWORD ControlStyle(const ControlTemplate& c) {
     if (Has(c, cs::kVScroll)) {
         style |= WS_VSCROLL;
     }
+    if (Has(c, cs::kHScroll)) {
+        style |= WS_HSCROLL;
+    }
     switch (c.kind) {
         case ControlKind::PushButton:
             // BS_NOTIFY reports the focus (BN_SETFOCUS) as it moves.

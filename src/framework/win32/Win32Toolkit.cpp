@@ -8,6 +8,7 @@
 #include "framework/Dialog.h"
 #include "framework/FormView.h"
 #include "framework/Resources.h"
+#include "framework/WindowLayout.h"
 #include "framework/win32/ControlWindows.h"
 #include "framework/win32/DialogTemplates.h"
 #include "framework/win32/Win32CustomControls.h"
@@ -447,6 +448,11 @@ INT_PTR CALLBACK Win32Toolkit::FormProc(HWND window, UINT message, WPARAM wParam
             }
             // Enter and Escape in the form: no default button, nothing to cancel.
             return TRUE;
+        case WM_SIZE:
+            if (toolkit->formWindows) {
+                toolkit->formWindows->FollowSize(LOWORD(lParam), HIWORD(lParam));
+            }
+            return FALSE;
         case WM_CHARTOITEM:
             // The answer is the dialog procedure's own return value.
             return toolkit->formWindows
@@ -502,6 +508,21 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
                 SetFocus(form);
             }
             return 0;
+        case WM_GETMINMAXINFO:
+            // The form's template size is the least the window takes.
+            if (leastFrame.cx > 0) {
+                auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+                info->ptMinTrackSize.x = leastFrame.cx;
+                info->ptMinTrackSize.y = leastFrame.cy;
+            }
+            return 0;
+        case WM_SIZE:
+            // The form fills the client area; minimised, it keeps its size.
+            if (form != nullptr && wParam != SIZE_MINIMIZED) {
+                SetWindowPos(form, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            }
+            return 0;
         case WM_QUERYENDSESSION:
             // The desktop session ends: the program ends as Exit ends it, without questions.
             // The loop's end runs the teardown before the session's end is confirmed to us.
@@ -515,6 +536,8 @@ LRESULT Win32Toolkit::OnFrameMessage(HWND window, UINT message, WPARAM wParam, L
             }
             return 0;
         case WM_DESTROY:
+            // Where the window was, for the settings once the loop has ended.
+            lastPlacement = PlacementOf(window);
             formWindows.reset();
             form = nullptr;
             frame = nullptr;
@@ -559,9 +582,16 @@ void Win32Toolkit::CreateMainWindow(FormView& formView, const std::string& capti
     view = &formView;
     icon = AppIcon(ownIcon);
     menu = BuildMenu();
+    const DialogTemplate& source = formView.Controls().Template();
+    DWORD frameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    if (CanGrow(source)) {
+        frameStyle |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    }
+    lastPlacement.reset();
+    showMaximised = false;
+    leastFrame = {0, 0};
     frame =
-        CreateWindowExA(WS_EX_CONTROLPARENT, kFrameClass, caption.c_str(),
-                        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+        CreateWindowExA(WS_EX_CONTROLPARENT, kFrameClass, caption.c_str(), frameStyle,
                         CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, menu, Instance(), this);
     if (frame == nullptr) {
         return;
@@ -582,7 +612,6 @@ void Win32Toolkit::CreateMainWindow(FormView& formView, const std::string& capti
         accelerators = CreateAcceleratorTableA(keys.data(), static_cast<int>(keys.size()));
     }
 
-    const DialogTemplate& source = formView.Controls().Template();
     form = CreateDialogIndirectParamA(Instance(), InMemoryTemplate(source), frame, FormProc,
                                       reinterpret_cast<LPARAM>(this));
     if (form == nullptr) {
@@ -593,10 +622,100 @@ void Win32Toolkit::CreateMainWindow(FormView& formView, const std::string& capti
     RECT outer{0, 0, area.right - area.left, area.bottom - area.top};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(frame, GWL_STYLE)), TRUE,
                        static_cast<DWORD>(GetWindowLongA(frame, GWL_EXSTYLE)));
+    if (CanGrow(source)) {
+        leastFrame = {outer.right - outer.left, outer.bottom - outer.top};
+    }
     SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(form, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(form, SW_SHOW);
+}
+
+namespace {
+
+// Adds a monitor's work area to the list in `data`, the primary's first.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& found = *reinterpret_cast<std::vector<PixelRect>*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& w = info.rcWork;
+        PixelRect area{w.left, w.top, w.right - w.left, w.bottom - w.top};
+        if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+            found.insert(found.begin(), area);
+        } else {
+            found.push_back(area);
+        }
+    }
+    return TRUE;
+}
+
+// The monitors' work areas, the primary's first.
+std::vector<PixelRect> WorkAreas() {
+    std::vector<PixelRect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// The window placement functions count from the primary work area's corner; the settings
+// keep screen coordinates.
+POINT WorkspaceOrigin() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    POINT origin{0, 0};
+    if (GetMonitorInfoA(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        origin = {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+    }
+    return origin;
+}
+
+}  // namespace
+
+std::optional<WindowPlacement> Win32Toolkit::PlacementOf(HWND window) {
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    if (window == nullptr || !GetWindowPlacement(window, &p)) {
+        return std::nullopt;
+    }
+    const POINT origin = WorkspaceOrigin();
+    const RECT& r = p.rcNormalPosition;
+    // A window minimised from maximised comes back maximised.
+    const bool maximised = p.showCmd == SW_SHOWMAXIMIZED ||
+                           (p.showCmd == SW_SHOWMINIMIZED && (p.flags & WPF_RESTORETOMAXIMIZED));
+    return WindowPlacement{r.left + origin.x, r.top + origin.y, r.right - r.left, r.bottom - r.top,
+                           maximised};
+}
+
+std::optional<WindowPlacement> Win32Toolkit::MainWindowPlacement() const {
+    return frame != nullptr ? PlacementOf(frame) : lastPlacement;
+}
+
+void Win32Toolkit::PlaceMainWindow(const WindowPlacement& wanted) {
+    if (frame == nullptr) {
+        return;
+    }
+    RECT now;
+    GetWindowRect(frame, &now);
+    const bool grows = leastFrame.cx > 0;
+    // A window of fixed size only moves.
+    const int leastWidth = grows ? leastFrame.cx : now.right - now.left;
+    const int leastHeight = grows ? leastFrame.cy : now.bottom - now.top;
+    WindowPlacement fitted = wanted;
+    if (!grows) {
+        fitted.width = leastWidth;
+        fitted.height = leastHeight;
+        fitted.maximized = false;
+    }
+    fitted = FitOnScreens(fitted, WorkAreas(), leastWidth, leastHeight);
+    const POINT origin = WorkspaceOrigin();
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    p.showCmd = SW_HIDE;  // shown by ShowMainWindow
+    p.rcNormalPosition = {fitted.left - origin.x, fitted.top - origin.y,
+                          fitted.left - origin.x + fitted.width,
+                          fitted.top - origin.y + fitted.height};
+    SetWindowPlacement(frame, &p);
+    showMaximised = fitted.maximized;
 }
 
 void Win32Toolkit::SetMainCaption(const std::string& caption) {
@@ -609,7 +728,7 @@ void Win32Toolkit::ShowMainWindow() {
     if (frame == nullptr) {
         return;
     }
-    ShowWindow(frame, SW_SHOW);
+    ShowWindow(frame, showMaximised ? SW_SHOWMAXIMIZED : SW_SHOW);
     UpdateWindow(frame);
     SetForegroundWindow(frame);
     if (formWindows) {

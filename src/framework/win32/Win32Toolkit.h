@@ -39,6 +39,8 @@ public:
     void CloseMainWindow() override;
     uintptr_t MainWindowHandle() const override;
     void DestroyMainWindow() override;
+    std::optional<WindowPlacement> MainWindowPlacement() const override;
+    void PlaceMainWindow(const WindowPlacement& wanted) override;
     std::optional<std::string> AskOpenFileName(const std::string& caption) override;
     std::optional<std::string> AskSaveFileName(const std::string& caption) override;
 
@@ -63,6 +65,8 @@ private:
     // A later start asked this copy to come forward: the dialog in front (or the main
     // window) is activated with its focus control.
     void BringForward();
+    // The normal place of `window` in screen coordinates, and whether it is maximised.
+    static std::optional<WindowPlacement> PlacementOf(HWND window);
 
     FormView* view = nullptr;
     HWND frame = nullptr;
@@ -78,6 +82,10 @@ private:
     bool inLoop = false;
     // CloseMainWindow is closing the frame: the view is not asked again.
     bool closingByProgram = false;
+    // The frame's least size (the form's template size): zero for a form that cannot grow.
+    SIZE leastFrame{0, 0};
+    bool showMaximised = false;  // the placement restored asks for a maximised window
+    std::optional<WindowPlacement> lastPlacement;  // when the frame was destroyed
 };
 
 }  // namespace qv::win32

@@ -1,5 +1,6 @@
 // Makes the screenshots in docs/screenshots from the program itself: the main window on a
-// small sample, each dialog and a message box, on the offscreen platform.
+// small sample, each dialog, a message box and the window maximised, on the offscreen
+// platform.
 //
 //     quorvex-screenshots OUTPUT_DIRECTORY
 #include <QApplication>
@@ -150,6 +151,12 @@ int main(int argc, char** argv) {
     qv::samples::ShowSampleProgress(toolkit);
     view.restrictionList.Select(-1);
     view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
+
+    // The window maximised: the list takes the room.
+    view.restrictionList.Select(2);
+    toolkit.MainWindow()->showMaximized();
+    QApplication::processEvents();
+    save(toolkit.MainWindow(), QStringLiteral("maximised"));
 
     toolkit.CloseMainWindow();
     toolkit.DestroyMainWindow();

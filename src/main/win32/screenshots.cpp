@@ -1,6 +1,6 @@
 // Makes the Windows screenshots from the program itself: the main window on a small sample,
-// each dialog and a message box, as the real windows draw them (scripts/screenshots runs it
-// under Wine on a virtual desktop).
+// each dialog, a message box and the window maximised, as the real windows draw them
+// (scripts/screenshots runs it under Wine on a virtual desktop).
 //
 //     quorvex-screenshots OUTPUT_DIRECTORY
 // First: it includes windows.h and takes back the name MessageBox.
@@ -77,6 +77,9 @@ void Save(HWND window, const std::string& name) {
     }
     RECT r;
     GetWindowRect(window, &r);
+    // Only what the screen shows: a maximised window's borders lie beyond it.
+    const RECT shown{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&r, &r, &shown);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
@@ -220,6 +223,11 @@ int main(int argc, char** argv) {
         qv::samples::ShowSampleProgress(toolkit);
         view.restrictionList.Select(-1);
         view.Click(qv::res::kRemoveButton);  // "You must select a line from the list."
+
+        // The window maximised: the list takes the room.
+        view.restrictionList.Select(2);
+        ShowWindow(frame, SW_MAXIMIZE);
+        Save(frame, "maximised");
 
         toolkit.CloseMainWindow();
         toolkit.DestroyMainWindow();

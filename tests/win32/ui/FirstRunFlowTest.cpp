@@ -229,7 +229,9 @@ TEST(Win32FirstRun, RealWindowsLeaveTheSameFilesAsTheHeadlessFlow) {
                   "127.0.0.1 localhost\r\n0.0.0.0 caf\xe9.example\r\n0.0.0.0 blocked.example\r\n"));
     EXPECT_EQ(winBox.Read(kHostsPath), headlessBox.Read(kHostsPath));
     EXPECT_EQ(winBox.Read(kScrambledLog), headlessBox.Read(kScrambledLog));
-    const Lines winSettings = SettingsWithoutHash(winBox.Read(settings::kScrambledPath));
+    // The Win32 window's place is kept besides.
+    Lines winSettings = SettingsWithoutHash(winBox.Read(settings::kScrambledPath));
+    EXPECT_TRUE(test::DropWindowPlace(winSettings));
     EXPECT_EQ(winSettings, SettingsWithoutHash(headlessBox.Read(settings::kScrambledPath)));
     for (const char* line :
          {"Set=1", "ReqPass=1", "[Blocked.Example]", "Desc=first line~~second line"}) {
@@ -330,7 +332,8 @@ TEST(Win32SecondStart, PasswordTriesAtStartUp) {
         EXPECT_EQ(box.Read(kHostsPath), hosts);
         // The second start's part of the log: its banner, then the wrong passwords.
         Lines log = test::UnscrambledLines(box.Read(kScrambledLog));
-        auto banner = std::find(log.rbegin(), log.rend(), "-== Program Started on 3/7/2003 - 9:5 ==-");
+        auto banner =
+            std::find(log.rbegin(), log.rend(), "-== Program Started on 3/7/2003 - 9:5 ==-");
         ASSERT_NE(banner, log.rend());
         Lines after(banner.base(), log.end());
         after.resize(std::min(after.size(), logged.size()));

@@ -323,7 +323,9 @@ TEST(Win32Program, FirstRunAndSecondStartThroughTheRealProgramLeaveTheHeadlessFi
     EXPECT_EQ(log, LogWithoutTimes(headless.Read(kScrambledLog)));
     EXPECT_EQ(std::count(log.begin(), log.end(), "-== Program Started on #/#/# - #:# ==-"), 2)
         << ::testing::PrintToString(log);
-    const Lines settings = Unscrambled(program.Read(settings::kScrambledPath));
+    // The program's window place is kept besides.
+    Lines settings = Unscrambled(program.Read(settings::kScrambledPath));
+    EXPECT_TRUE(test::DropWindowPlace(settings));
     EXPECT_EQ(settings, Unscrambled(headless.Read(settings::kScrambledPath)));
     for (const char* line : {"Set=1", "ReqPass=1", "Password=pbkdf2-sha256$<hash>",
                              "[www.Blocked.Example]", "Desc=seen in a mail"}) {

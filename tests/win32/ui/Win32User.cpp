@@ -308,6 +308,20 @@ std::vector<std::string> Sandbox::FileNames() {
     return names;
 }
 
+bool DropWindowPlace(std::vector<std::string>& lines) {
+    auto start = std::find(lines.begin(), lines.end(), "[Main Window]");
+    if (start == lines.end()) {
+        return false;
+    }
+    auto end = std::find_if(start + 1, lines.end(),
+                            [](const std::string& line) { return line.rfind('[', 0) == 0; });
+    while (start != lines.begin() && (start - 1)->empty()) {
+        --start;
+    }
+    lines.erase(start, end);
+    return true;
+}
+
 std::vector<std::string> UnscrambledLines(const std::string& scrambled) {
     std::string text = scrambled;
     for (char& c : text) {

@@ -129,6 +129,9 @@ public:
 
 // The lines of a scrambled file (the settings, the log), unscrambled, without their line ends.
 std::vector<std::string> UnscrambledLines(const std::string& scrambled);
+// `lines` of the settings without section "Main Window" (and a blank line before it): where
+// the window was is the toolkit's own, the headless one has no screen. Whether it was there.
+bool DropWindowPlace(std::vector<std::string>& lines);
 
 // The whole program on the Win32 toolkit, started in-process over a sandbox.
 class Win32Program {
