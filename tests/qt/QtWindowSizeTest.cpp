@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,23 @@ void ExpectDisclaimer(QtProgram& program) {
     program.user.Expect(res::kDisclaimerDialog, [](QDialog& dialog) {
         Click(ControlWidget<QPushButton>(&dialog, res::kIdOk));
     });
+}
+
+// A later start in the same sandbox: past the disclaimer, `checks` run in the window shown,
+// which is closed after them.
+void LaterStart(Sandbox& box, const std::function<void(QtProgram&)>& checks) {
+    QtProgram program(box.platform);
+    ExpectDisclaimer(program);
+    bool ran = false;
+    test::Watchdog watchdog;
+    EXPECT_EQ(program.Run([&] {
+        ran = true;
+        checks(program);
+        program.Window()->close();
+    }),
+              0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
 }
 
 TEST(QtMainWindow, ListTakesTheRoomTheWindowGainsAndTheRestStays) {
@@ -141,12 +159,7 @@ TEST(QtMainWindow, PlaceIsKeptAndRestoredAtTheNextStart) {
         EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     }
     {
-        QtProgram program(box.platform);
-        ExpectDisclaimer(program);
-        bool ran = false;
-        test::Watchdog watchdog;
-        EXPECT_EQ(program.Run([&] {
-            ran = true;
+        LaterStart(box, [&](QtProgram& program) {
             QMainWindow* window = program.Window();
             EXPECT_TRUE(window->isMaximized());
             EXPECT_EQ(window->normalGeometry(), QRect(60, 40, 700, 500));
@@ -154,25 +167,13 @@ TEST(QtMainWindow, PlaceIsKeptAndRestoredAtTheNextStart) {
             window->showNormal();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }));
             EXPECT_EQ(window->geometry(), QRect(60, 40, 700, 500));
-            window->close();
-        }),
-                  0);
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+        });
     }
     {
-        QtProgram program(box.platform);
-        ExpectDisclaimer(program);
-        bool ran = false;
-        test::Watchdog watchdog;
-        EXPECT_EQ(program.Run([&] {
-            ran = true;
+        LaterStart(box, [&](QtProgram& program) {
             EXPECT_FALSE(program.Window()->isMaximized());
             EXPECT_EQ(program.Window()->geometry(), QRect(60, 40, 700, 500));
-            program.Window()->close();
-        }),
-                  0);
-        EXPECT_TRUE(ran);
+        });
     }
 }
 
@@ -191,12 +192,7 @@ TEST(QtMainWindow, StoredPlaceOffEveryScreenComesBackAndNonsenseIsIgnored) {
         SCOPED_TRACE(c.name);
         Sandbox box("0.0.0.0 a.example\n");
         InstallSettings(box, std::string("[Main Window]\n") + c.section);
-        QtProgram program(box.platform);
-        ExpectDisclaimer(program);
-        bool ran = false;
-        test::Watchdog watchdog;
-        EXPECT_EQ(program.Run([&] {
-            ran = true;
+        LaterStart(box, [&](QtProgram& program) {
             QMainWindow* window = program.Window();
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             EXPECT_TRUE(screen.intersects(window->geometry()));
@@ -207,11 +203,7 @@ TEST(QtMainWindow, StoredPlaceOffEveryScreenComesBackAndNonsenseIsIgnored) {
             } else {
                 EXPECT_EQ(window->size(), window->minimumSize());  // as a first start
             }
-            window->close();
-        }),
-                  0);
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
+        });
     }
 }
 

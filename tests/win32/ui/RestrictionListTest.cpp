@@ -22,12 +22,7 @@ using Lines = std::vector<std::string>;
 constexpr const char* kPassword = "pass1234";
 
 void ExpectFirstRun(test::Win32User& user) {
-    user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
-    user.ExpectDialog(res::kNewPasswordDialog, [](HWND d) {
-        TypeInto(d, res::kNewPasswordEdit, kPassword);
-        TypeInto(d, res::kConfirmPasswordEdit, kPassword);
-        ClickButton(d, res::kIdOk);
-    });
+    test::ExpectFirstRun(user, kPassword);
 }
 
 ListModel& Model(Win32Program& program) {

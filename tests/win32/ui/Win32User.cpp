@@ -380,4 +380,13 @@ int Win32Program::Run(std::function<void()> inLoop) {
     return code;
 }
 
+void ExpectFirstRun(Win32User& user, const std::string& password) {
+    user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
+    user.ExpectDialog(res::kNewPasswordDialog, [password](HWND d) {
+        TypeInto(d, res::kNewPasswordEdit, password);
+        TypeInto(d, res::kConfirmPasswordEdit, password);
+        ClickButton(d, res::kIdOk);
+    });
+}
+
 }  // namespace qv::test

@@ -85,6 +85,8 @@ void ClickButton(HWND dialog, int id);
 void NameTypedOnly(HWND dialog);
 // Types `text` into edit `id` as keystrokes (WM_CHAR), after giving it the focus.
 void TypeInto(HWND dialog, int id, const std::string& text);
+// A first run's two dialogs: the disclaimer taken with OK, then `password` set with OK.
+void ExpectFirstRun(Win32User& user, const std::string& password);
 // Enter on the focused control, through the dialog's own loop.
 void PressEnter(HWND dialog);
 // A click, or a double-click, on line `line` of a list box, at the line's centre.

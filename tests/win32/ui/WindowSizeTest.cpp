@@ -5,6 +5,7 @@
 // After windows.h.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,16 +25,26 @@ using test::Win32Program;
 constexpr const char* kPassword = "grow1234";
 
 void ExpectFirstRun(test::Win32User& user) {
-    user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
-    user.ExpectDialog(res::kNewPasswordDialog, [](HWND d) {
-        TypeInto(d, res::kNewPasswordEdit, kPassword);
-        TypeInto(d, res::kConfirmPasswordEdit, kPassword);
-        ClickButton(d, res::kIdOk);
-    });
+    test::ExpectFirstRun(user, kPassword);
 }
 
 void ExpectDisclaimer(test::Win32User& user) {
     user.ExpectDialog(res::kDisclaimerDialog, [](HWND d) { ClickButton(d, res::kIdOk); });
+}
+
+// A later start in the same sandbox: past the disclaimer, `checks` run in the window shown,
+// which is closed after them.
+void LaterStart(Sandbox& box, const std::function<void(Win32Program&)>& checks) {
+    Win32Program program(box.platform);
+    ExpectDisclaimer(program.user);
+    bool ran = false;
+    program.Run([&] {
+        ran = true;
+        checks(program);
+        PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
 }
 
 // Settings of an installed program, and `extra` after them.
@@ -224,11 +235,7 @@ TEST(Win32MainWindow, PlaceIsKeptAndRestoredAtTheNextStart) {
         EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     }
     {
-        Win32Program program(box.platform);
-        ExpectDisclaimer(program.user);
-        bool ran = false;
-        program.Run([&] {
-            ran = true;
+        LaterStart(box, [&](Win32Program& program) {
             EXPECT_TRUE(IsZoomed(program.Frame()));
             EXPECT_TRUE(Same(NormalPlace(program.Frame()), place))
                 << Show(NormalPlace(program.Frame()));
@@ -236,24 +243,15 @@ TEST(Win32MainWindow, PlaceIsKeptAndRestoredAtTheNextStart) {
             RECT now;
             GetWindowRect(program.Frame(), &now);
             EXPECT_TRUE(Same(now, place)) << Show(now);
-            PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
         });
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     }
     {
-        Win32Program program(box.platform);
-        ExpectDisclaimer(program.user);
-        bool ran = false;
-        program.Run([&] {
-            ran = true;
+        LaterStart(box, [&](Win32Program& program) {
             EXPECT_FALSE(IsZoomed(program.Frame()));
             RECT now;
             GetWindowRect(program.Frame(), &now);
             EXPECT_TRUE(Same(now, place)) << Show(now);
-            PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
         });
-        EXPECT_TRUE(ran);
     }
 }
 
@@ -275,11 +273,7 @@ TEST(Win32MainWindow, StoredPlaceOffEveryScreenComesBackAndNonsenseIsIgnored) {
         SCOPED_TRACE(c.name);
         Sandbox box("0.0.0.0 a.example\n");
         InstallSettings(box, c.section);
-        Win32Program program(box.platform);
-        ExpectDisclaimer(program.user);
-        bool ran = false;
-        program.Run([&] {
-            ran = true;
+        LaterStart(box, [&](Win32Program& program) {
             MONITORINFO monitor{};
             monitor.cbSize = sizeof monitor;
             GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -293,10 +287,7 @@ TEST(Win32MainWindow, StoredPlaceOffEveryScreenComesBackAndNonsenseIsIgnored) {
                 const LONG top = work.top + (work.bottom - work.top - 520) / 2;
                 EXPECT_TRUE(Same(now, RECT{left, top, left + 640, top + 520})) << Show(now);
             }
-            PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
         });
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(program.user.errors.empty()) << ::testing::PrintToString(program.user.errors);
     }
 }
 
