@@ -56,51 +56,6 @@ bool MayBeAnAddress(std::string_view name) {
 
 }  // namespace
 
-char* LineBlock::Append(size_t size, uint32_t& offset) {
-    constexpr uint64_t kSlot = uint64_t{1} << kShift;
-    uint64_t at = used;
-    // A piece never straddles two chunks: past the end of the last one, a new one begins at
-    // the next 4 MB of the offsets. The first chunks are small (a short import takes little),
-    // then each is twice the last, up to 4 MB, or as large as the piece.
-    if (at + size > end) {
-        at = uint64_t{bases.size()} * kSlot;
-        uint64_t chunk = std::min<uint64_t>(kSlot, std::max<uint64_t>(64 * 1024, 2 * lastChunk));
-        chunk = std::max<uint64_t>(chunk, size);
-        const uint64_t slots = (chunk + kSlot - 1) / kSlot;
-        if (at + slots * kSlot > UINT32_MAX + uint64_t{1}) {
-            return nullptr;
-        }
-        chunks.emplace_back(new char[static_cast<size_t>(chunk)]);
-        for (uint64_t k = 0; k < slots; ++k) {
-            bases.push_back(chunks.back().get() + k * kSlot);
-        }
-        end = at + chunk;
-        lastChunk = chunk;
-    }
-    offset = static_cast<uint32_t>(at);
-    used = at + size;
-    return At(offset);
-}
-
-std::string_view ImportedLines::operator[](size_t index) const {
-    const char* head = bytes.At(offsets[index]);
-    uint32_t length;
-    std::memcpy(&length, head, 4);
-    return {head + BlocklistImport::kHead, length};
-}
-
-void ImportedLines::Add(std::string_view line) {
-    uint32_t offset = 0;
-    char* out = bytes.Append(BlocklistImport::kHead + line.size(), offset);
-    if (out == nullptr) {
-        return;
-    }
-    const auto length = static_cast<uint32_t>(line.size());
-    std::memcpy(out, &length, 4);
-    std::memcpy(out + BlocklistImport::kHead, line.data(), line.size());
-    offsets.push_back(offset);
-}
-
 namespace {
 
 // 64 bits on every platform (std::hash is 32 on a 32-bit one). One multiply per 8 bytes, and
@@ -283,9 +238,9 @@ void BlocklistImport::ExpectSource(uint64_t size) {
     filed.reserve(filed.size() + expected / 24);
 }
 
-ImportedLines BlocklistImport::TakeNewLines() {
+PackedLines BlocklistImport::TakeNewLines() {
     Settle();
-    ImportedLines lines;
+    PackedLines lines;
     lines.bytes = std::move(bytes);
     lines.offsets = std::move(newOffsets);
     bytes = LineBlock();
@@ -301,8 +256,9 @@ BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::s
     : wholeSite(wholeSite), ownName(std::move(ownName)) {
     const size_t count = list.Count();
     filed.reserve(count + hiddenLines.size());
+    std::string buffer;
     for (size_t i = 0; i < count; ++i) {
-        Remember(list.Line(i));
+        Remember(list.Line(i, buffer));
     }
     for (const std::string& line : hiddenLines) {
         Remember(line);

@@ -10,6 +10,7 @@
 #include "domain/BlocklistReader.h"
 #include "domain/FileFailure.h"
 #include "domain/LineStore.h"
+#include "domain/PackedLines.h"
 #include "platform/File.h"
 
 namespace qv {
@@ -24,47 +25,6 @@ struct ImportCounts {
     size_t added = 0;          // new restrictions (lines); with whole sites, a name may add three
     size_t alreadyListed = 0;  // names that added nothing
     size_t notHostNames = 0;   // names and lines refused
-};
-
-// Bytes that stay where they are put: chunks of a few megabytes, addressed by 32-bit offsets,
-// so growing never copies what is there (a list of a million lines is not moved again and
-// again) and nothing is filled before it is written.
-class LineBlock {
-public:
-    // Room for `size` bytes at the end; nullptr when the offsets would pass 32 bits.
-    char* Append(size_t size, uint32_t& offset);
-    // Gives back everything from `offset` on (the last Append's offset).
-    void TrimTo(uint32_t offset) { used = offset; }
-    const char* At(uint32_t offset) const {
-        return bases[offset >> kShift] + (offset & ((uint32_t{1} << kShift) - 1));
-    }
-    char* At(uint32_t offset) {
-        return bases[offset >> kShift] + (offset & ((uint32_t{1} << kShift) - 1));
-    }
-
-private:
-    static constexpr unsigned kShift = 22;  // 4 MB a chunk
-    std::vector<std::unique_ptr<char[]>> chunks;
-    std::vector<char*> bases;  // the start of each 4 MB of the offsets
-    uint64_t used = 0;
-    uint64_t end = 0;  // the end of the last chunk, as an offset
-    uint64_t lastChunk = 0;
-};
-
-// The lines an import made, in the order of the source, kept in one block of memory rather
-// than a string each.
-class ImportedLines {
-public:
-    size_t size() const { return offsets.size(); }
-    bool empty() const { return offsets.empty(); }
-    std::string_view operator[](size_t index) const;
-    // Appends a line made elsewhere.
-    void Add(std::string_view line);
-
-private:
-    friend class BlocklistImport;
-    LineBlock bytes;  // as BlocklistImport keeps them: each line behind its length
-    std::vector<uint32_t> offsets;
 };
 
 // Takes the names a reader finds through the same checks as Add (a URL cut to its host, an
@@ -95,10 +55,10 @@ public:
         return counts;
     }
     // The new lines, in the order of the source. Taking them ends the import.
-    ImportedLines TakeNewLines();
+    PackedLines TakeNewLines();
 
-    // Each line in the block stands behind its length (4 bytes).
-    static constexpr size_t kHead = 4;
+    // Each line in the block stands behind its length, as in PackedLines.
+    static constexpr size_t kHead = PackedLines::kHead;
 
 private:
     // Room for a line of `size` bytes at the block's end (nullptr once the block is full),
@@ -145,7 +105,7 @@ struct ImportResult {
     bool read = false;
     FileFailure failure;
     ImportCounts counts;
-    ImportedLines newLines;
+    PackedLines newLines;
 };
 
 }  // namespace qv

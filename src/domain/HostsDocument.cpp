@@ -249,8 +249,9 @@ size_t HostsDocument::SerialiseList(
     }
     std::unordered_set<std::string> listed;
     size_t count = lines.Count();
+    std::string buffer;
     for (size_t i = 0; i < lines.Count(); ++i) {
-        std::string_view line = lines.Line(i);
+        std::string_view line = lines.Line(i, buffer);
         writeLine(line);
         if (!lastWords.empty() && lastWords.count(LastWord(line)) != 0) {
             std::string normal = FormatHostsLine(line);

@@ -13,7 +13,16 @@ class LineStore {
 public:
     virtual ~LineStore() = default;
     virtual size_t Count() const = 0;
-    virtual std::string_view Line(size_t index) const = 0;
+    // The whole line without a copy where the store keeps it whole: a view of the store's
+    // bytes, or of `buffer` when the line has to be put together (the list box keeps a
+    // repeated address once). Valid until the store changes or `buffer` does.
+    virtual std::string_view Line(size_t index, std::string& buffer) const = 0;
+    // The whole line, as a copy.
+    std::string Line(size_t index) const {
+        std::string buffer;
+        const std::string_view line = Line(index, buffer);
+        return line.data() == buffer.data() ? buffer : std::string(line);
+    }
     // False, with nothing appended, when the store cannot hold the line whole.
     virtual bool Append(std::string_view line) = 0;
     virtual void Delete(size_t index) = 0;
@@ -23,7 +32,8 @@ public:
 class LineVector : public LineStore {
 public:
     size_t Count() const override { return lines.size(); }
-    std::string_view Line(size_t index) const override { return lines[index]; }
+    using LineStore::Line;
+    std::string_view Line(size_t index, std::string&) const override { return lines[index]; }
     bool Append(std::string_view line) override {
         lines.emplace_back(line);
         return true;

@@ -29,8 +29,9 @@ bool EndsWithName(std::string_view line, std::string_view name) {
 RestrictionList::Adding RestrictionList::Add(const std::string& ip, const std::string& url) {
     std::string line = ToLowerAscii(ip + " " + url);
     // The same entry with other blanks between its fields is the same restriction.
+    std::string buffer;
     for (size_t i = 0; i < lines.Count(); ++i) {
-        if (SameHostsEntry(lines.Line(i), line)) {
+        if (SameHostsEntry(lines.Line(i, buffer), line)) {
             return Adding::AlreadyListed;
         }
     }
@@ -55,8 +56,9 @@ std::vector<std::string> RestrictionList::AddSite(const std::string& ip, const s
     // One pass over the list for every form.
     const std::string_view base = forms.front();
     std::vector<bool> listed(forms.size(), false);
+    std::string buffer;
     for (size_t i = 0; i < lines.Count(); ++i) {
-        std::string_view line = lines.Line(i);
+        std::string_view line = lines.Line(i, buffer);
         if (!EndsWithName(line, base)) {
             continue;
         }
@@ -86,12 +88,17 @@ RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const 
     const std::string ip = ToLowerAscii(selected.ip);
     const std::string own = SiteFormOf(selected.url);
     std::vector<bool> named(forms.size(), false);
+    std::string buffer;
     for (size_t i = 0; i < lines.Count(); ++i) {
-        // Only a line that ends with the base name can hold a form of the site.
-        if (i == index || !EndsWithName(lines.Line(i), forms.front())) {
+        if (i == index) {
             continue;
         }
-        HostsFields fields = SplitHostsLine(lines.Line(i));
+        // Only a line that ends with the base name can hold a form of the site.
+        const std::string_view line = lines.Line(i, buffer);
+        if (!EndsWithName(line, forms.front())) {
+            continue;
+        }
+        HostsFields fields = SplitHostsLine(line);
         if (ToLowerAscii(fields.ip) != ip) {
             continue;
         }
@@ -112,7 +119,7 @@ RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const 
     return others;
 }
 
-size_t RestrictionList::AppendLines(const ImportedLines& newLines) {
+size_t RestrictionList::AppendLines(const PackedLines& newLines) {
     size_t appended = 0;
     for (size_t i = 0; i < newLines.size(); ++i) {
         if (lines.Append(newLines[i])) {

@@ -93,8 +93,9 @@ SiteCheck CheckSite(std::string_view typed, const std::optional<NameLookup>& loo
     // The lines that name the site, and the nearest listed name it lies under.
     std::vector<ListedLine> listed;
     std::string parent;
+    std::string buffer;
     for (size_t i = 0; i < lines.Count(); ++i) {
-        std::string_view line = lines.Line(i);
+        std::string_view line = lines.Line(i, buffer);
         if (IsCommentOrEmpty(line)) {
             continue;
         }

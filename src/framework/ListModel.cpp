@@ -4,44 +4,158 @@
 
 namespace qv {
 
+namespace {
+
+// The longest address kept once, with its blank.
+constexpr size_t kMaxAddressSize = 48;
+
+bool IsAddressByte(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
+           c == '.' || c == ':';
+}
+
+size_t HeaderSize(uint64_t value) {
+    size_t size = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+}  // namespace
+
+unsigned ListModel::AddressOf(std::string_view line) {
+    const size_t limit = line.size() < kMaxAddressSize ? line.size() : kMaxAddressSize;
+    size_t blank = 0;
+    while (blank < limit && IsAddressByte(line[blank])) {
+        ++blank;
+    }
+    // Worth keeping once: an address of a few bytes followed by one blank.
+    if (blank < 3 || blank >= limit || line[blank] != ' ') {
+        return 0;
+    }
+    const std::string_view address = line.substr(0, blank + 1);
+    for (size_t k = 0; k < addresses.size(); ++k) {
+        if (addresses[k] == address) {
+            return static_cast<unsigned>(k + 1);
+        }
+    }
+    if (addresses.size() == kMaxAddresses) {
+        return 0;
+    }
+    addresses.emplace_back(address);
+    return static_cast<unsigned>(addresses.size());
+}
+
 bool ListModel::Append(std::string_view line) {
     if (line.size() > maxLineSize) {
         return false;
     }
-    const char* stored = "";
-    if (!line.empty()) {
-        if (line.size() > kBlockSize / 4) {
-            // A very long line gets a block of its own, placed before the current block so
-            // that the current one keeps filling.
-            auto own = std::make_unique<char[]>(line.size());
-            std::memcpy(own.get(), line.data(), line.size());
-            stored = own.get();
-            blockBytes += line.size();
-            blocks.insert(blocks.empty() ? blocks.end() : blocks.end() - 1, std::move(own));
-        } else {
-            if (blockUsed + line.size() > kBlockSize) {
-                blocks.push_back(std::make_unique<char[]>(kBlockSize));
-                blockBytes += kBlockSize;
-                blockUsed = 0;
+    const unsigned address = AddressOf(line);
+    const std::string_view rest =
+        address == 0 ? line : line.substr(addresses[address - 1].size());
+    uint64_t header = (static_cast<uint64_t>(rest.size()) << kKindBits) | address;
+    const size_t headerSize = HeaderSize(header);
+    const uint64_t size = headerSize + rest.size();
+    uint64_t at = 0;
+    if (size <= kUnitSize / 4) {
+        if (fillAt + size > fillEnd) {
+            // A new unit for the short lines.
+            const uint64_t start = static_cast<uint64_t>(units.size()) << kUnitBits;
+            if (start + size > maxBytes) {
+                return false;
             }
-            char* at = blocks.back().get() + blockUsed;
-            std::memcpy(at, line.data(), line.size());
-            blockUsed += line.size();
-            stored = at;
+            blocks.push_back(std::make_unique<char[]>(kUnitSize));
+            units.push_back(blocks.back().get());
+            blockBytes += kUnitSize;
+            fillAt = start;
+            fillEnd = start + kUnitSize;
         }
+        at = fillAt;
+        fillAt += size;
+    } else {
+        // A very long line gets a block of its own, as many units as it needs, while the
+        // unit being filled keeps filling.
+        const uint64_t count = (size + kUnitSize - 1) >> kUnitBits;
+        at = static_cast<uint64_t>(units.size()) << kUnitBits;
+        if (at + size > maxBytes) {
+            return false;
+        }
+        blocks.push_back(std::make_unique<char[]>(count << kUnitBits));
+        for (uint64_t k = 0; k < count; ++k) {
+            units.push_back(blocks.back().get() + (k << kUnitBits));
+        }
+        blockBytes += count << kUnitBits;
     }
-    entries.push_back(Entry{stored, static_cast<uint32_t>(line.size())});
+    char* out = units[at >> kUnitBits] + (at & (kUnitSize - 1));
+    while (header >= 0x80) {
+        *out++ = static_cast<char>((header & 0x7f) | 0x80);
+        header >>= 7;
+    }
+    *out++ = static_cast<char>(header);
+    if (!rest.empty()) {
+        std::memcpy(out, rest.data(), rest.size());
+    }
+    places.push_back(static_cast<uint32_t>(at));
     if (observer != nullptr && !batching) {
-        observer->LinesAppended(entries.size() - 1, 1);
+        observer->LinesAppended(places.size() - 1, 1);
     }
     return true;
 }
 
+ListModel::Stored ListModel::Read(size_t index) const {
+    const uint32_t at = places[index];
+    const auto* in = reinterpret_cast<const unsigned char*>(units[at >> kUnitBits] +
+                                                            (at & (kUnitSize - 1)));
+    uint64_t header = *in++;
+    if (header >= 0x80) {
+        header &= 0x7f;
+        unsigned shift = 7;
+        while (true) {
+            const uint64_t next = *in++;
+            header |= (next & 0x7f) << shift;
+            if (next < 0x80) {
+                break;
+            }
+            shift += 7;
+        }
+    }
+    return Stored{reinterpret_cast<const char*>(in), static_cast<size_t>(header >> kKindBits),
+                  static_cast<unsigned>(header & ((1u << kKindBits) - 1))};
+}
+
+std::string_view ListModel::Line(size_t index, std::string& buffer) const {
+    const Stored s = Read(index);
+    if (s.address == 0) {
+        return {s.text, s.size};
+    }
+    buffer.assign(addresses[s.address - 1]);
+    buffer.append(s.text, s.size);
+    return buffer;
+}
+
+std::string ListModel::Line(size_t index) const {
+    const Stored s = Read(index);
+    std::string line;
+    if (s.address != 0) {
+        line.reserve(addresses[s.address - 1].size() + s.size);
+        line = addresses[s.address - 1];
+    }
+    line.append(s.text, s.size);
+    return line;
+}
+
+size_t ListModel::LineSize(size_t index) const {
+    const Stored s = Read(index);
+    return s.size + (s.address == 0 ? 0 : addresses[s.address - 1].size());
+}
+
 void ListModel::Delete(size_t index) {
-    if (index >= entries.size()) {
+    if (index >= places.size()) {
         return;
     }
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    places.erase(places.begin() + static_cast<std::ptrdiff_t>(index));
     // As a list box does: the selection goes with the deleted line.
     const int before = selected;
     if (selected == static_cast<int>(index)) {
@@ -59,11 +173,14 @@ void ListModel::Delete(size_t index) {
 }
 
 void ListModel::Clear() {
-    entries.clear();
-    entries.shrink_to_fit();
+    places.clear();
+    places.shrink_to_fit();
     blocks.clear();
-    blockUsed = kBlockSize;
+    units.clear();
     blockBytes = 0;
+    fillAt = 0;
+    fillEnd = 0;
+    addresses.clear();
     selected = kNoSelection;
     if (observer != nullptr) {
         observer->ListReset();
@@ -71,7 +188,7 @@ void ListModel::Clear() {
 }
 
 void ListModel::Select(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size()) {
+    if (index < 0 || static_cast<size_t>(index) >= places.size()) {
         index = kNoSelection;
     }
     selected = index;
@@ -83,7 +200,7 @@ void ListModel::Select(int index) {
 void ListModel::BeginBatch() {
     if (!batching) {
         batching = true;
-        batchStart = entries.size();
+        batchStart = places.size();
     }
 }
 
@@ -92,14 +209,19 @@ void ListModel::EndBatch() {
         return;
     }
     batching = false;
-    if (observer != nullptr && entries.size() > batchStart) {
-        observer->LinesAppended(batchStart, entries.size() - batchStart);
+    if (observer != nullptr && places.size() > batchStart) {
+        observer->LinesAppended(batchStart, places.size() - batchStart);
     }
 }
 
 size_t ListModel::MemoryUsed() const {
-    return blockBytes + entries.capacity() * sizeof(Entry) +
-           blocks.capacity() * sizeof(std::unique_ptr<char[]>);
+    size_t bytes = blockBytes + places.capacity() * sizeof(uint32_t) +
+                   units.capacity() * sizeof(char*) +
+                   blocks.capacity() * sizeof(std::unique_ptr<char[]>);
+    for (const std::string& address : addresses) {
+        bytes += sizeof(address) + address.capacity();
+    }
+    return bytes;
 }
 
 }  // namespace qv

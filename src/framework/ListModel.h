@@ -25,27 +25,40 @@ public:
 // The lines of a list box, kept once, as raw bytes. Toolkits show them virtually.
 //
 // A hosts file can have a million lines, so the text lives in large blocks and each line
-// costs one small entry on top of its bytes: no allocation per line, and no block is ever
-// copied to grow. A deleted line's bytes stay in their block until the list is cleared.
+// costs a 4-byte place on top of its bytes: no allocation per line, and no block is ever
+// copied to grow. A line starting with an address the list has seen before (the "0.0.0.0 "
+// of a blocklist) keeps only its rest: the address and its blank are kept once, and put back
+// in front when the line is read. A deleted line's bytes stay in their block until the list
+// is cleared.
 class ListModel {
 public:
     static constexpr int kNoSelection = -1;
 
-    size_t Count() const { return entries.size(); }
-    std::string_view Line(size_t index) const { return {entries[index].text, entries[index].size}; }
+    size_t Count() const { return places.size(); }
+    // The whole line, as it was appended.
+    std::string Line(size_t index) const;
+    // The whole line without a copy where the list keeps it whole: a view of the list's bytes,
+    // or of `buffer` when the line has to be put together. Valid until the list is cleared
+    // or `buffer` changes.
+    std::string_view Line(size_t index, std::string& buffer) const;
+    // The line's length in bytes, without reading it.
+    size_t LineSize(size_t index) const;
     int Selected() const { return selected; }
 
-    // Appends a line; false, with nothing appended, when it is longer than MaxLineSize: a
-    // line is never kept cut.
+    // Appends a line; false, with nothing appended, when it is longer than MaxLineSize or the
+    // list can hold no more bytes: a line is never kept cut.
     bool Append(std::string_view line);
     // The longest line the list holds (a line's length is kept in 32 bits).
     size_t MaxLineSize() const { return maxLineSize; }
     // A lower limit, for tests: a line of 4 GiB does not fit a test's memory.
     void SetMaxLineSizeForTests(size_t size) { maxLineSize = size; }
+    // A lower limit of the bytes held, for tests: the 4 GiB a line's place can address do not
+    // fit a test's memory.
+    void SetMaxBytesForTests(uint64_t bytes) { maxBytes = bytes; }
     void Delete(size_t index);
     void Clear();
     void Select(int index);
-    void Reserve(size_t count) { entries.reserve(count); }
+    void Reserve(size_t count) { places.reserve(count); }
 
     // Appends made between the two calls reach the observer as one notification.
     void BeginBatch();
@@ -55,21 +68,38 @@ public:
     // Set by whoever fills the list; every toolkit's type-ahead and the find command follow it.
     void SetSearchPart(SearchPart part) { searchPart = part; }
     SearchPart GetSearchPart() const { return searchPart; }
-    // Bytes held for the lines (blocks and entries), for memory measurements.
+    // Bytes held for the lines (blocks, places and the addresses kept once), for memory
+    // measurements.
     size_t MemoryUsed() const;
 
 private:
-    struct Entry {
+    // A line's bytes in a block: a length-and-kind header (7 bits a byte, low bits first),
+    // then the line, without its address when the kind names one of `addresses`.
+    struct Stored {
         const char* text;
-        uint32_t size;
+        size_t size;
+        unsigned address;  // 0: kept whole; else addresses[address - 1] goes in front
     };
-    static constexpr size_t kBlockSize = 1 << 20;
-    size_t maxLineSize = UINT32_MAX;
+    Stored Read(size_t index) const;
+    unsigned AddressOf(std::string_view line);
 
+    static constexpr unsigned kUnitBits = 20;
+    static constexpr size_t kUnitSize = size_t{1} << kUnitBits;
+    static constexpr unsigned kKindBits = 2;
+    static constexpr size_t kMaxAddresses = (1u << kKindBits) - 1;
+    size_t maxLineSize = UINT32_MAX;
+    uint64_t maxBytes = uint64_t{1} << 32;  // what a 32-bit place addresses
+
+    // The places address one space of bytes in units of kUnitSize: unit k starts at units[k].
+    // A block is one unit, or as many as a very long line needs.
     std::vector<std::unique_ptr<char[]>> blocks;
-    size_t blockUsed = kBlockSize;  // bytes used in the last block
-    size_t blockBytes = 0;          // bytes allocated in all blocks
-    std::vector<Entry> entries;
+    std::vector<char*> units;
+    size_t blockBytes = 0;  // bytes allocated in all blocks
+    uint64_t fillAt = 0;    // where the next short line goes
+    uint64_t fillEnd = 0;   // the end of the unit being filled
+    std::vector<uint32_t> places;
+    std::vector<std::string> addresses;  // each with its blank
+
     int selected = kNoSelection;
     ListObserver* observer = nullptr;
     SearchPart searchPart = SearchPart::WholeLine;

@@ -44,13 +44,14 @@ int FindLine(const ListModel& list, size_t start, Match&& match) {
         start = 0;
     }
     const SearchPart part = list.GetSearchPart();
+    std::string buffer;
     for (size_t i = start; i < count; ++i) {
-        if (match(SearchedPart(list.Line(i), part))) {
+        if (match(SearchedPart(list.Line(i, buffer), part))) {
             return static_cast<int>(i);
         }
     }
     for (size_t i = 0; i < start; ++i) {
-        if (match(SearchedPart(list.Line(i), part))) {
+        if (match(SearchedPart(list.Line(i, buffer), part))) {
             return static_cast<int>(i);
         }
     }

@@ -132,7 +132,7 @@ void CRestrictionCommands::OnRemoveRestriction() {
     std::vector<std::string> removed;
     removed.reserve(doomed.size());
     for (size_t index : doomed) {
-        removed.emplace_back(list.Line(index));
+        removed.push_back(list.Line(index));
     }
     // From the last line up, so every index still names its line.
     std::sort(doomed.begin(), doomed.end(), std::greater<size_t>());
@@ -320,7 +320,7 @@ void CRestrictionCommands::OnRestrictionDblClk() {
     }
 }
 
-void CRestrictionCommands::AppendImported(const ImportedLines& lines) {
+void CRestrictionCommands::AppendImported(const PackedLines& lines) {
     const bool firstChange = !restrictions.PendingChange();
     // The list is told once about all the lines, not once per line.
     list.BeginBatch();

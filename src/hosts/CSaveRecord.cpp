@@ -1,7 +1,10 @@
 #include "hosts/CSaveRecord.h"
 
+#include <deque>
 #include <functional>
 #include <string_view>
+
+#include "domain/PackedLines.h"
 
 #include "texts/Texts.h"
 
@@ -12,15 +15,37 @@ bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The lines of the file as loaded or saved: the list's, then the hidden ones. (A hidden line
-// added again to the list is in the file once and here twice; lines compare as a set.)
-void ForEachFileLine(const CHostsFile& hosts, const LineStore& list,
-                     const std::function<void(std::string_view)>& line) {
-    for (size_t i = 0; i < list.Count(); ++i) {
-        const std::string_view each = list.Line(i);
-        if (!IsBlankLine(each)) {
-            line(each);
+// Where the lines a list puts together as they are read (it keeps a repeated address once)
+// are copied, so that a view of every line stays valid after the walk.
+struct KeptLines {
+    PackedLines packed;
+    std::deque<std::string> beyond;  // once the packed lines are full
+
+    std::string_view Keep(std::string_view line) {
+        if (packed.Add(line)) {
+            return packed[packed.size() - 1];
         }
+        return beyond.emplace_back(line);
+    }
+};
+
+// The lines of the file as loaded or saved: the list's, then the hidden ones. (A hidden line
+// added again to the list is in the file once and here twice; lines compare as a set.) A view
+// is valid during its call only, unless `kept` is given: then every view stays valid while
+// `kept` does.
+void ForEachFileLine(const CHostsFile& hosts, const LineStore& list,
+                     const std::function<void(std::string_view)>& line,
+                     KeptLines* kept = nullptr) {
+    std::string buffer;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        std::string_view each = list.Line(i, buffer);
+        if (IsBlankLine(each)) {
+            continue;
+        }
+        if (kept != nullptr && each.data() == buffer.data()) {
+            each = kept->Keep(each);
+        }
+        line(each);
     }
     for (const std::string& each : hosts.HiddenLines()) {
         if (!IsBlankLine(each)) {
@@ -132,7 +157,9 @@ std::vector<std::string> CSaveRecord::Compare(const LineStore& list, const std::
                                               const std::vector<std::string_view>& before) {
     std::vector<std::string_view> now;
     now.reserve(list.Count() + hosts.HiddenLines().size());
-    ForEachFileLine(hosts, list, [&now](std::string_view line) { now.push_back(line); });
+    KeptLines kept;
+    ForEachFileLine(
+        hosts, list, [&now](std::string_view line) { now.push_back(line); }, &kept);
     OutsideChanges changes = FindOutsideChanges(before, now);
     if (changes.None()) {
         log.WriteLogLine(text::OutsideRewriteEntry(date));

@@ -12,7 +12,10 @@ public:
     explicit ListModelLines(ListModel& list) : list(list) {}
 
     size_t Count() const override { return list.Count(); }
-    std::string_view Line(size_t index) const override { return list.Line(index); }
+    using LineStore::Line;
+    std::string_view Line(size_t index, std::string& buffer) const override {
+        return list.Line(index, buffer);
+    }
     bool Append(std::string_view line) override { return list.Append(line); }
     void Delete(size_t index) override { list.Delete(index); }
 

@@ -87,8 +87,9 @@ void CLogView::SaveDecryptedLog() {
     // written through a link or into someone else's file of that name.
     bool written = WriteNewFile(files, kDecryptedLogPath, [this](File& out) {
         std::string piece;
+        std::string buffer;
         for (size_t i = 0; i < list.Count(); ++i) {
-            AppendPlatformText(piece, list.Line(i));
+            AppendPlatformText(piece, list.Line(i, buffer));
             AppendPlatformText(piece, "\n");
             if (piece.size() >= (1 << 16) || i + 1 == list.Count()) {
                 if (!out.Write(piece.data(), piece.size())) {

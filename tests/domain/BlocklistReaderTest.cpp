@@ -25,7 +25,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
-Lines Strings(const ImportedLines& lines) {
+Lines Strings(const PackedLines& lines) {
     Lines out;
     for (size_t i = 0; i < lines.size(); ++i) {
         out.emplace_back(lines[i]);

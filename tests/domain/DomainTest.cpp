@@ -340,9 +340,9 @@ TEST_F(Domain, RestrictionListCountsEveryLineChanged) {
         {"a line put back", [&] { list.Restore("0.0.0.0 D.example"); }, 5},
         {"two lines imported",
          [&] {
-             ImportedLines lines;
-             lines.Add("0.0.0.0 e.example");
-             lines.Add("0.0.0.0 f.example");
+             PackedLines lines;
+             ASSERT_TRUE(lines.Add("0.0.0.0 e.example"));
+             ASSERT_TRUE(lines.Add("0.0.0.0 f.example"));
              list.AppendLines(lines);
          },
          7},

@@ -64,6 +64,104 @@ TEST(ListModel, KeepsBytesOrderAndSelection) {
     EXPECT_EQ(list.Count(), 0u);
 }
 
+// Every way a line can be kept (whole, or its address kept once; a short or a long length
+// header; in a shared block or one of its own) gives the line back byte for byte, through
+// every reader.
+TEST(ListModel, GivesBackEveryLineWhateverWayItIsKept) {
+    const std::vector<std::string> lines = {
+        "0.0.0.0 a.example",
+        "0.0.0.0 a.example",                     // the same line twice
+        "0.0.0.0 ",                              // the address alone
+        "0.0.0.0  two-blanks.example",           // the second blank is the line's own
+        "0.0.0.0\ttab.example",                  // no blank after the address: kept whole
+        "127.0.0.1 localhost",                   // a second address
+        "::1 localhost",                         // a third
+        "fe80::1 other.example",                 // a fourth: no room, kept whole
+        "10.0.0.1 host.example",                 // a fifth: kept whole
+        "0.0.0.0 " + std::string(40, 'n') + ".example",  // a length of two header bytes
+        "0.0.0.0 " + std::string(20000, 'w'),    // a length of three
+        "# a comment line",                      // no address
+        "a.b",                                   // too short for an address and a blank
+        "1.2 ",                                  // an address of three bytes, then nothing
+        "",
+        "0.0.0.0 \xff\xe9 bytes",
+        "0.0.0.0 " + std::string(300000, 'l'),   // a block of its own
+        "0.0.0.0 " + std::string(3 << 20, 'L'),  // a block of several units
+        std::string(100, '1') + " past the longest address",
+        "0.0.0.0 last.example",
+    };
+    ListModel list;
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(list.Append(line));
+    }
+    ASSERT_EQ(list.Count(), lines.size());
+    std::string buffer;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(list.Line(i), lines[i]) << i;
+        EXPECT_EQ(list.Line(i, buffer), lines[i]) << i;
+        EXPECT_EQ(list.LineSize(i), lines[i].size()) << i;
+    }
+    // Two lines read at once through two buffers stay apart.
+    std::string other;
+    const std::string_view first = list.Line(0, buffer);
+    const std::string_view fifth = list.Line(5, other);
+    EXPECT_EQ(first, lines[0]);
+    EXPECT_EQ(fifth, lines[5]);
+    // Deletes keep the others; a list cleared forgets its addresses.
+    list.Delete(0);
+    list.Delete(5);
+    EXPECT_EQ(list.Line(0), lines[1]);
+    EXPECT_EQ(list.Line(4), lines[5]);
+    EXPECT_EQ(list.Line(5), lines[7]);
+    list.Clear();
+    for (const char* line : {"1.1.1.1 a", "2.2.2.2 b", "3.3.3.3 c", "4.4.4.4 d", "1.1.1.1 e"}) {
+        ASSERT_TRUE(list.Append(line));
+    }
+    EXPECT_EQ(list.Line(3), "4.4.4.4 d");
+    EXPECT_EQ(list.Line(4), "1.1.1.1 e");
+}
+
+// A blocklist's lines cost their names, one byte of length and a 4-byte place each: the
+// address they all start with is kept once.
+TEST(ListModel, KeepsARepeatedAddressOnceAndAFourBytePlacePerLine) {
+    constexpr size_t kLines = 200000;
+    ListModel blocklist;
+    ListModel names;
+    blocklist.Reserve(kLines);
+    names.Reserve(kLines);
+    size_t nameBytes = 0;
+    for (size_t i = 0; i < kLines; ++i) {
+        const std::string name = "host" + std::to_string(i) + ".example.com";
+        nameBytes += name.size();
+        ASSERT_TRUE(blocklist.Append("0.0.0.0 " + name));
+        ASSERT_TRUE(names.Append(name));
+    }
+    EXPECT_LE(blocklist.MemoryUsed(), names.MemoryUsed() + 64);
+    constexpr size_t kUnit = size_t{1} << 20;
+    const size_t blocks = (nameBytes + kLines + kUnit - 1) / kUnit * kUnit;
+    EXPECT_LE(names.MemoryUsed(), blocks + 4 * kLines + 1024);
+    EXPECT_EQ(blocklist.Line(kLines - 1), "0.0.0.0 host199999.example.com");
+}
+
+TEST(ListModel, RefusesALineWhenItsBytesCannotBeAddressed) {
+    ListModel list;
+    list.SetMaxBytesForTests(2 << 20);  // two units
+    const std::string line = "0.0.0.0 " + std::string(1000, 'x');
+    size_t kept = 0;
+    while (list.Append(line)) {
+        ++kept;
+        ASSERT_LT(kept, 10000u);
+    }
+    EXPECT_EQ(list.Count(), kept);
+    EXPECT_GT(kept, 2000u);
+    // A long line with no room left is refused whole too; the list is unchanged.
+    EXPECT_FALSE(list.Append("0.0.0.0 " + std::string(600000, 'y')));
+    EXPECT_EQ(list.Count(), kept);
+    EXPECT_EQ(list.Line(kept - 1), line);
+    list.Clear();
+    EXPECT_TRUE(list.Append(line));
+}
+
 TEST(Dialog, KeysAndClicksFollowTheTemplate) {
     HeadlessToolkit ui;
     NewRestrictionDialog dialog(ui);

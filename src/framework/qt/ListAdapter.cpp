@@ -34,7 +34,8 @@ QVariant ListAdapter::data(const QModelIndex& index, int role) const {
         index.row() >= rows || static_cast<size_t>(index.row()) >= list.Count()) {
         return {};
     }
-    QString text = ToQt(list.Line(static_cast<size_t>(index.row())));
+    std::string buffer;
+    QString text = ToQt(list.Line(static_cast<size_t>(index.row()), buffer));
     if (expandTabs && text.contains(QLatin1Char('\t'))) {
         // A list box's default tab stops: every 8 average characters.
         QString expanded;

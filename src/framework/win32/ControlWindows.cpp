@@ -223,15 +223,16 @@ private:
         }
         size_t longest = first + count;
         for (size_t i = first; i < first + count && i < list.Count(); ++i) {
-            if (list.Line(i).size() > widestLength) {
-                widestLength = list.Line(i).size();
+            const size_t size = list.LineSize(i);
+            if (size > widestLength) {
+                widestLength = size;
                 longest = i;
             }
         }
         if (longest >= first + count) {
             return;  // none longer than before
         }
-        std::string_view line = list.Line(longest);
+        const std::string line = list.Line(longest);
         HDC dc = GetDC(window);
         HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0));
         HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
@@ -634,7 +635,8 @@ bool ControlWindows::OnDrawItem(const DRAWITEMSTRUCT& item) {
         SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
         HGDIOBJ old = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
-        std::string_view line = list.Line(item.itemID);
+        std::string buffer;
+        std::string_view line = list.Line(item.itemID, buffer);
         std::string text = Has(*e->state, cs::kUseTabStops) ? ExpandTabs(line) : std::string(line);
         RECT textArea = area;
         textArea.left += 2;
