@@ -183,26 +183,31 @@ int main(int argc, char** argv) {
     if (!measure(2)) {
         return 1;
     }
+    // The highest peak of the three starts, in MB (the kernel counts KiB).
+    auto peakMb = [](const std::vector<Run>& runs) {
+        long rss = 0;
+        for (const Run& r : runs) {
+            rss = std::max(rss, r.rssKb);
+        }
+        return rss * 1024.0 / 1e6;
+    };
     std::printf(
         "  2 lines: headless start %.1f ms; desktop start to window shown %.1f ms, to list "
-        "filled %.1f ms\n",
+        "filled %.1f ms; peak RSS headless %.0f MB, desktop %.0f MB\n",
         median(headless, &Run::filled) * 1e3, median(desktop, &Run::shown) * 1e3,
-        median(desktop, &Run::filled) * 1e3);
+        median(desktop, &Run::filled) * 1e3, peakMb(headless), peakMb(desktop));
     if (!measure(kLines)) {
         return 1;
     }
     double base = median(headless, &Run::filled);
     double shown = median(desktop, &Run::shown);
     double filled = median(desktop, &Run::filled);
-    long rss = 0;
-    for (const Run& r : desktop) {
-        rss = std::max(rss, r.rssKb);
-    }
-    double memory = rss * 1024.0 / static_cast<double>(fileBytes);
+    const double rssMb = peakMb(desktop);
+    const double memory = rssMb * 1e6 / static_cast<double>(fileBytes);
     std::printf(
         "  1,000,000 lines (%.1f MB): headless start %.0f ms; desktop start to window shown "
-        "%.0f ms, to list filled %.0f ms; desktop peak RSS %.0f MB\n",
-        fileBytes / 1e6, base * 1e3, shown * 1e3, filled * 1e3, rss / 1e3);
+        "%.0f ms, to list filled %.0f ms; peak RSS headless %.0f MB, desktop %.0f MB\n",
+        fileBytes / 1e6, base * 1e3, shown * 1e3, filled * 1e3, peakMb(headless), rssMb);
     bool met = qv::bench::Report("desktop start to window shown, 1,000,000 lines",
                                  qv::bench::Format("%.2fx headless start", shown / base),
                                  "at most 1.5x", shown / base <= 1.5);
@@ -210,7 +215,7 @@ int main(int argc, char** argv) {
                              qv::bench::Format("%.2fx headless start", filled / base),
                              "at most 1.5x", filled / base <= 1.5);
     met &= qv::bench::Report("desktop peak memory, 1,000,000 lines",
-                             qv::bench::Format("%.2fx file size", memory), "at most 4x",
-                             memory <= 4.0);
+                             qv::bench::Format("%.2fx file size", memory), "at most 2.2x",
+                             memory <= 2.2);
     return met ? 0 : 1;
 }

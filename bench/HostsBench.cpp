@@ -338,7 +338,7 @@ int main() {
             Report("whole-site Remove, 1,000,000 lines", Format("%.2f ms", r.siteRemove * 1e3),
                    "under 50 ms", r.siteRemove < 0.050);
         allMet &= Report("loaded list memory, 1,000,000 lines", Format("%.2fx file size", memRatio),
-                         "at most 3x", memRatio <= 3.0);
+                         "at most 1x", memRatio <= 1.0);
     }
     fs::remove_all(root);
     return allMet ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "framework/ListModel.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace qv {
@@ -79,14 +80,14 @@ bool ListModel::Append(std::string_view line) {
         // unit being filled keeps filling.
         const uint64_t count = (size + kUnitSize - 1) >> kUnitBits;
         at = static_cast<uint64_t>(units.size()) << kUnitBits;
-        if (at + size > maxBytes) {
+        if (at + size > maxBytes || (count << kUnitBits) > SIZE_MAX) {
             return false;
         }
-        blocks.push_back(std::make_unique<char[]>(count << kUnitBits));
+        blocks.push_back(std::make_unique<char[]>(static_cast<size_t>(count << kUnitBits)));
         for (uint64_t k = 0; k < count; ++k) {
             units.push_back(blocks.back().get() + (k << kUnitBits));
         }
-        blockBytes += count << kUnitBits;
+        blockBytes += static_cast<size_t>(count << kUnitBits);
     }
     char* out = units[at >> kUnitBits] + (at & (kUnitSize - 1));
     while (header >= 0x80) {
