@@ -129,8 +129,14 @@ void UniformListView::reset() {
     measuredRow = -1;
     measuredLength = -1;
     hover = QPersistentModelIndex();
+    // Lays out later, as QListView does: a list cleared and filled again at once keeps its
+    // place, as the scroll bars never see it empty.
     QListView::reset();
-    doItemsLayout();
+}
+
+void UniformListView::LaidOut() const {
+    // What QListView does before it answers from its layout: a layout due is done first.
+    const_cast<UniformListView*>(this)->executeDelayedItemsLayout();
 }
 
 bool UniformListView::event(QEvent* event) {
@@ -287,6 +293,7 @@ void UniformListView::scrollContentsBy(int dx, int dy) {
 }
 
 QRect UniformListView::visualRect(const QModelIndex& index) const {
+    LaidOut();
     if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() ||
         index.column() != modelColumn() || rowHeight <= 0 || index.row() >= Rows()) {
         return {};
@@ -298,6 +305,7 @@ QRect UniformListView::visualRect(const QModelIndex& index) const {
 }
 
 QModelIndex UniformListView::indexAt(const QPoint& point) const {
+    LaidOut();
     if (model() == nullptr) {
         return {};
     }
@@ -310,6 +318,7 @@ QModelIndex UniformListView::indexAt(const QPoint& point) const {
 }
 
 void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    LaidOut();
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn()) {
         return;
     }
@@ -360,6 +369,7 @@ void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 QModelIndex UniformListView::moveCursor(CursorAction cursorAction,
                                         Qt::KeyboardModifiers modifiers) {
+    LaidOut();
     const int rows = Rows();
     auto forward = [&](int row) {
         while (row < rows && !Enabled(row)) {
@@ -414,6 +424,7 @@ QModelIndex UniformListView::moveCursor(CursorAction cursorAction,
 }
 
 void UniformListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    LaidOut();
     QItemSelectionModel* selections = selectionModel();
     if (selections == nullptr || model() == nullptr) {
         return;

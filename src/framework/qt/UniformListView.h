@@ -69,6 +69,7 @@ private:
     // Rows that fit whole into the viewport, at least one.
     int FullRows() const;
     bool Enabled(int row) const;
+    void LaidOut() const;
     void Measure();
     void UpdateVerticalScrollBar();
     void UpdateHorizontalScrollBar();
