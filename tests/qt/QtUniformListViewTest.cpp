@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QListView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -388,6 +389,9 @@ TEST_F(BesideQListView, AppendAndDeleteKeepTheScrollBarRange) {
              }
          }},
         {"append into an empty list", [&] { list.Append("0.0.0.0 again.example"); }},
+        // Where it was: the scroll bars never see the list empty.
+        {"cleared and filled again", [&] { Fill(list, 200); }},
+        {"cleared and filled again, shorter", [&] { Fill(list, 150); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -434,6 +438,42 @@ TEST_F(BesideQListView, PaintsItsRowsAsQListViewDoes) {
             EXPECT_TRUE(oursFocused == theirsFocused) << "with the focus";
             EXPECT_TRUE(oursUnfocused == theirsUnfocused) << "without the focus";
         }
+    }
+}
+
+// What scrolling leaves on the screen (the rows moved, the rest painted) is what painting the
+// whole view afresh shows.
+TEST_F(BesideQListView, ScrolledRowsLandWhereAFreshPaintPutsThem) {
+    Make(1000);
+    QScreen* screen = window.screen();
+    ASSERT_NE(screen, nullptr);
+    auto onScreen = [&] {
+        QApplication::processEvents();
+        return screen->grabWindow(window.winId(), 0, 0, ours.width(), ours.height()).toImage();
+    };
+    auto painted = [&] { return ours.grab().toImage().convertToFormat(onScreen().format()); };
+    struct Scroll {
+        const char* what;
+        std::function<void()> scroll;
+    };
+    const Scroll scrolls[] = {
+        {"one row down",
+         [&] { ours.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"a page down",
+         [&] { ours.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"two rows up",
+         [&] { ours.verticalScrollBar()->setValue(ours.verticalScrollBar()->value() - 2); }},
+        {"to the middle",
+         [&] { ours.scrollTo(adapter->index(500, 0), QAbstractItemView::PositionAtCenter); }},
+        {"to the end", [&] { ours.scrollToBottom(); }},
+    };
+    onScreen();
+    for (const Scroll& s : scrolls) {
+        SCOPED_TRACE(s.what);
+        const int before = ours.verticalScrollBar()->value();
+        s.scroll();
+        ASSERT_NE(ours.verticalScrollBar()->value(), before);
+        EXPECT_TRUE(onScreen() == painted());
     }
 }
 
