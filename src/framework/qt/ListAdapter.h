@@ -36,6 +36,7 @@ public:
     // The row with the most bytes, or -1 when there are none: a view sizes its width by that
     // line's text instead of measuring every line. Kept up to date as lines come and go.
     int LongestRow() const { return longestRow; }
+    size_t LongestSize() const { return longestSize; }
 
     // Called when the model's selection changes, so the view can follow.
     std::function<void(int)> onSelectionChanged;

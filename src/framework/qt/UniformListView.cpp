@@ -1,6 +1,7 @@
 #include "framework/qt/UniformListView.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -72,7 +73,7 @@ void UniformListView::Measure() {
     if (rows <= 0) {
         contentsWidth = 0;
         measuredRow = -1;
-        measuredLength = -1;
+        measuredSize = 0;
         return;
     }
     QStyleOptionViewItem option;
@@ -90,16 +91,16 @@ void UniformListView::Measure() {
     // Only the longest line is measured, as the delegate would size its row: the text a row
     // shows, in the view's font and style.
     const int longest = adapter->LongestRow();
-    const QString text = adapter->RowText(longest);
-    if (longest == measuredRow && text.size() == measuredLength) {
+    const size_t size = adapter->LongestSize();
+    if (longest == measuredRow && size == measuredSize) {
         return;
     }
     option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = text;
+    option.text = adapter->RowText(longest);
     contentsWidth =
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     measuredRow = longest;
-    measuredLength = text.size();
+    measuredSize = size;
 }
 
 void UniformListView::setModel(QAbstractItemModel* newModel) {
@@ -115,7 +116,7 @@ void UniformListView::setModel(QAbstractItemModel* newModel) {
                                         });
     }
     measuredRow = -1;
-    measuredLength = -1;
+    measuredSize = 0;
     doItemsLayout();
 }
 
@@ -127,7 +128,7 @@ void UniformListView::doItemsLayout() {
 
 void UniformListView::reset() {
     measuredRow = -1;
-    measuredLength = -1;
+    measuredSize = 0;
     hover = QPersistentModelIndex();
     // Lays out later, as QListView does: a list cleared and filled again at once keeps its
     // place, as the scroll bars never see it empty.
@@ -146,7 +147,7 @@ bool UniformListView::event(QEvent* event) {
     if (remeasure) {
         rowHeight = 0;
         measuredRow = -1;
-        measuredLength = -1;
+        measuredSize = 0;
         doItemsLayout();
     }
     return result;
@@ -289,6 +290,10 @@ void UniformListView::scrollContentsBy(int dx, int dy) {
         viewport()->update();
     } else {
         viewport()->scroll(dx, static_cast<int>(pixels));
+    }
+    // The rows moved under a still mouse.
+    if (hover.isValid()) {
+        hover = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
     }
 }
 

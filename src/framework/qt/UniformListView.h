@@ -76,9 +76,9 @@ private:
 
     int rowHeight = 0;
     int contentsWidth = 0;
-    // What contentsWidth was measured from: a row and its text's length.
+    // What contentsWidth was measured from: a row and its line's size.
     int measuredRow = -1;
-    qsizetype measuredLength = -1;
+    size_t measuredSize = 0;
     QPersistentModelIndex hover;
     QMetaObject::Connection rowsRemovedConnection;
 };
