@@ -441,6 +441,128 @@ TEST_F(BesideQListView, PaintsItsRowsAsQListViewDoes) {
     }
 }
 
+// Views a little taller or shorter than a number of rows, and views shorter than a row: the
+// bars, the pages and the page keys, per row and per pixel.
+TEST_F(BesideQListView, BarsAndPagesFollowTheHeightAsQListViewDoes) {
+    Make(100);
+    const int rowHeight = ours.RowHeight();
+    ASSERT_GT(rowHeight, 2);
+    const int frame = ours.height() - ours.viewport()->height();
+    for (QAbstractItemView::ScrollMode mode :
+         {QAbstractItemView::ScrollPerItem, QAbstractItemView::ScrollPerPixel}) {
+        for (int height : {rowHeight - 1, rowHeight, rowHeight + 1, 2 * rowHeight - 1,
+                           7 * rowHeight - 1, 7 * rowHeight, 7 * rowHeight + 1, 100 * rowHeight - 1,
+                           100 * rowHeight, 100 * rowHeight + 1}) {
+            SCOPED_TRACE(testing::Message() << "a view " << height << " high, rows " << rowHeight
+                                            << ", mode " << mode);
+            for (QListView* view : {static_cast<QListView*>(&ours), &theirs}) {
+                view->setVerticalScrollMode(mode);
+                view->resize(view->width(), height + frame);
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(ours.viewport()->height(), height);
+            ExpectSameBars();
+            for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+                for (int from : {0, 1, 50, 98, 99}) {
+                    SCOPED_TRACE(testing::Message() << "key " << key << " from " << from);
+                    for (QListView* view : {static_cast<QListView*>(&ours), &theirs}) {
+                        view->setCurrentIndex(adapter->index(from, 0));
+                        QTest::keyClick(view, key);
+                    }
+                    EXPECT_EQ(ours.currentIndex().row(), theirs.currentIndex().row());
+                    EXPECT_EQ(ours.verticalScrollBar()->value(),
+                              theirs.verticalScrollBar()->value());
+                }
+            }
+        }
+    }
+}
+
+// Lines wider than the view, the last the widest (QListView sizes its contents by that one,
+// this view by the longest: here the same), with the vertical bar always there or only when
+// needed, for lists that fit and lists that do not.
+TEST_F(BesideQListView, WideLinesScrollAcrossAsQListViewDoes) {
+    for (Qt::ScrollBarPolicy policy : {Qt::ScrollBarAlwaysOn, Qt::ScrollBarAsNeeded}) {
+        for (int lines : {3, 100}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, vertical bar policy " << policy);
+            ours.setModel(nullptr);
+            theirs.setModel(nullptr);
+            adapter.reset();
+            list.Clear();
+            for (int i = 0; i < lines; ++i) {
+                list.Append("0.0.0.0 " + std::string(40 + i, 'w') + ".example");
+            }
+            adapter = std::make_unique<ListAdapter>(list, false, nullptr);
+            for (QListView* view : {static_cast<QListView*>(&ours), &theirs}) {
+                AsTheFormMakesIt(*view, adapter.get());
+                view->setVerticalScrollBarPolicy(policy);
+            }
+            window.show();
+            Settle(window);
+            // Where the last case left them: QListView keeps its place across models.
+            ours.horizontalScrollBar()->setValue(0);
+            theirs.horizontalScrollBar()->setValue(0);
+            QApplication::processEvents();
+            ExpectSameBars();
+            EXPECT_GT(ours.horizontalScrollBar()->maximum(), 0);
+            for (int value : {0, 7, ours.horizontalScrollBar()->maximum()}) {
+                ours.horizontalScrollBar()->setValue(value);
+                theirs.horizontalScrollBar()->setValue(value);
+                for (int row : {0, lines - 1}) {
+                    EXPECT_EQ(ours.visualRect(adapter->index(row, 0)),
+                              theirs.visualRect(adapter->index(row, 0)))
+                        << "row " << row << " scrolled across to " << value;
+                }
+            }
+        }
+    }
+}
+
+// A style may scroll item views by the pixel: the view follows QListView there too.
+TEST_F(BesideQListView, ScrollingByThePixelAgreesToo) {
+    Make(1000);
+    ours.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    theirs.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QApplication::processEvents();
+    ExpectSameBars();
+    EXPECT_EQ(ours.verticalScrollBar()->singleStep(), theirs.verticalScrollBar()->singleStep());
+    const int rowHeight = ours.RowHeight();
+    for (int value : {0, 1, rowHeight - 1, 5000, 1000 * rowHeight}) {
+        SCOPED_TRACE(testing::Message() << "scrolled to " << value);
+        ScrollBoth(value);
+        ExpectSameBars();
+        const int top = ours.indexAt(QPoint(0, 0)).row();
+        EXPECT_EQ(top, theirs.indexAt(QPoint(0, 0)).row());
+        for (int row : {top, top + 1, top + 14, top + 15}) {
+            EXPECT_EQ(ours.visualRect(adapter->index(row, 0)),
+                      theirs.visualRect(adapter->index(row, 0)))
+                << "row " << row;
+        }
+    }
+    const QAbstractItemView::ScrollHint hints[] = {
+        QAbstractItemView::EnsureVisible, QAbstractItemView::PositionAtTop,
+        QAbstractItemView::PositionAtBottom, QAbstractItemView::PositionAtCenter};
+    for (int row : {0, 13, 14, 400, 999}) {
+        for (QAbstractItemView::ScrollHint hint : hints) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " with hint " << hint);
+            ScrollBoth(400 * rowHeight + 5);
+            ours.scrollTo(adapter->index(row, 0), hint);
+            theirs.scrollTo(adapter->index(row, 0), hint);
+            EXPECT_EQ(ours.verticalScrollBar()->value(), theirs.verticalScrollBar()->value());
+        }
+    }
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_End}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        for (QListView* view : {static_cast<QListView*>(&ours), &theirs}) {
+            view->verticalScrollBar()->setValue(0);
+            view->setCurrentIndex(adapter->index(500, 0));
+            QTest::keyClick(view, key);
+        }
+        EXPECT_EQ(ours.currentIndex().row(), theirs.currentIndex().row());
+        EXPECT_EQ(ours.verticalScrollBar()->value(), theirs.verticalScrollBar()->value());
+    }
+}
+
 // What scrolling leaves on the screen (the rows moved, the rest painted) is what painting the
 // whole view afresh shows.
 TEST_F(BesideQListView, ScrolledRowsLandWhereAFreshPaintPutsThem) {

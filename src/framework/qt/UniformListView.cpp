@@ -210,8 +210,7 @@ void UniformListView::UpdateVerticalScrollBar() {
     QScrollBar* bar = verticalScrollBar();
     const int rows = Rows();
     const int height = viewport()->height();
-    // As QListView lays it out: the contents end on the last row's bottom pixel.
-    const qint64 contents = ContentsHeight() - 1;
+    const qint64 contents = ContentsHeight();
     if (PerItem()) {
         // One step per row; a page is the rows that fit whole.
         bar->setSingleStep(1);
@@ -219,7 +218,8 @@ void UniformListView::UpdateVerticalScrollBar() {
             bar->setPageStep(rows + 1);
             bar->setRange(0, 0);
         } else {
-            const int page = std::max((height + 1) / rowHeight, 1);
+            // None in a view lower than a row, as with QListView.
+            const int page = height / rowHeight;
             bar->setPageStep(page);
             bar->setRange(0, std::max(rows - page, 0));
         }
@@ -257,7 +257,7 @@ void UniformListView::UpdateHorizontalScrollBar() {
     const bool bothAsNeeded = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
                               horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
     const QSize room = maximumViewportSize();
-    const bool verticalWanted = ContentsHeight() - 1 > room.height();
+    const bool verticalWanted = ContentsHeight() > room.height();
     const int roomWidth =
         verticalWanted ? room.width() - verticalScrollBar()->sizeHint().width() : room.width();
     if (bothAsNeeded && contentsWidth <= roomWidth) {
