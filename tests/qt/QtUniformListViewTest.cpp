@@ -599,6 +599,46 @@ TEST_F(BesideQListView, ScrolledRowsLandWhereAFreshPaintPutsThem) {
     }
 }
 
+// A click on the row cut off at the bottom brings it whole into view a moment later, but not
+// when the wheel has scrolled meanwhile (here up, which leaves it out of view).
+TEST_F(BesideQListView, AClickedRowCutOffScrollsIntoViewUnlessScrolledMeanwhile) {
+    Make(1000);
+    // A third view, not scrolled after its click: when it has moved, the others' moments
+    // have passed too (same delay, started before).
+    QListView still(&window);
+    AsTheFormMakesIt(still, adapter.get());
+    still.move(0, ours.height() + 10);
+    window.resize(window.width(), 2 * ours.height() + 10);
+    still.show();
+    Settle(window);
+    const int rowHeight = ours.RowHeight();
+    ASSERT_NE(ours.viewport()->height() % rowHeight, 0) << "no row is cut off";
+    const int cut = ours.viewport()->height() / rowHeight;
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel ? "the wheel turned after the click" : "no scrolling after it");
+        for (QListView* view : {static_cast<QListView*>(&ours), &theirs, &still}) {
+            view->selectionModel()->clear();
+            view->verticalScrollBar()->setValue(100);
+        }
+        for (QListView* view : {static_cast<QListView*>(&ours), &theirs, &still}) {
+            const QRect rect = view->visualRect(adapter->index(100 + cut, 0));
+            ASSERT_GT(rect.bottom(), view->viewport()->height() - 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              QPoint(rect.center().x(), rect.top() + 1));
+            ASSERT_EQ(view->currentIndex().row(), 100 + cut);
+            if (wheel && view != &still) {
+                const QPoint at = view->viewport()->rect().center();
+                QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view->viewport(), &event);
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return still.verticalScrollBar()->value() != 100; }));
+        EXPECT_EQ(theirs.verticalScrollBar()->value(), wheel ? 97 : 101);
+        EXPECT_EQ(ours.verticalScrollBar()->value(), theirs.verticalScrollBar()->value());
+    }
+}
+
 TEST_F(BesideQListView, TheWheelScrollsAsQListViewDoes) {
     Make(1000);
     for (int delta : {-120, -240, 120}) {

@@ -291,10 +291,22 @@ void UniformListView::scrollContentsBy(int dx, int dy) {
     } else {
         viewport()->scroll(dx, static_cast<int>(pixels));
     }
+    scrolledSincePress = true;
     // The rows moved under a still mouse.
     if (hover.isValid()) {
         hover = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
     }
+}
+
+void UniformListView::mousePressEvent(QMouseEvent* event) {
+    scrolledSincePress = false;
+    QListView::mousePressEvent(event);
+}
+
+void UniformListView::timerEvent(QTimerEvent* event) {
+    inTimer = true;
+    QListView::timerEvent(event);
+    inTimer = false;
 }
 
 QRect UniformListView::visualRect(const QModelIndex& index) const {
@@ -323,6 +335,10 @@ QModelIndex UniformListView::indexAt(const QPoint& point) const {
 }
 
 void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // Of the view's timers only the one after a click scrolls to a row.
+    if (inTimer && scrolledSincePress) {
+        return;
+    }
     LaidOut();
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn()) {
         return;

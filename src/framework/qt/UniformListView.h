@@ -38,6 +38,8 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
@@ -80,6 +82,10 @@ private:
     int measuredRow = -1;
     size_t measuredSize = 0;
     QPersistentModelIndex hover;
+    // A click on a row partly in view scrolls it whole a moment later, unless the user
+    // scrolled meanwhile (QListView stops that timer as it scrolls).
+    bool scrolledSincePress = false;
+    bool inTimer = false;
     QMetaObject::Connection rowsRemovedConnection;
 };
 
