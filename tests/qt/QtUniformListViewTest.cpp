@@ -716,6 +716,9 @@ TEST(UniformListView, TheLongestLineSetsTheWidth) {
         step.change();
         ASSERT_EQ(adapter.LongestRow(), step.longest);
         expectWidthOf(step.longest);
+        // An arrow click moves a few characters, not across the whole line.
+        EXPECT_GT(view.horizontalScrollBar()->singleStep(), 0);
+        EXPECT_LT(view.horizontalScrollBar()->singleStep(), view.viewport()->width() / 4);
         // Scrolled to the far right, the longest line's end is in view.
         view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
         const QRect rect = view.visualRect(adapter.index(step.longest, 0));
