@@ -36,7 +36,7 @@ Read ImportIn(std::string_view source, size_t piece, bool wholeSite) {
     Read read;
     read.counts = import.Counts();
     read.splitLines = splitter.Lines();
-    qv::ImportedLines lines = import.TakeNewLines();
+    qv::PackedLines lines = import.TakeNewLines();
     for (size_t i = 0; i < lines.size(); ++i) {
         read.lines.emplace_back(lines[i]);
     }

@@ -18,6 +18,7 @@
 #include "framework/qt/ListAdapter.h"
 #include "framework/qt/QtText.h"
 #include "framework/qt/ShadedButtonWidget.h"
+#include "framework/qt/UniformListView.h"
 #include "framework/qt/WebLinkWidget.h"
 
 namespace qv {
@@ -169,11 +170,11 @@ QWidget* ControlWidgets::Make(ControlState& c, QWidget* parent) {
             return e;
         }
         case ControlKind::ListBox: {
-            auto* v = new QListView(parent);
+            // Lays out only the rows in view: a list may hold a million lines.
+            auto* v = new UniformListView(parent);
             auto* adapter = new ListAdapter(*c.list, Has(c, cs::kUseTabStops), v);
             adapters.push_back(adapter);
             v->setModel(adapter);
-            v->setUniformItemSizes(true);
             v->setEditTriggers(QAbstractItemView::NoEditTriggers);
             v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             v->setVerticalScrollBarPolicy(Has(c, cs::kVScroll) ? Qt::ScrollBarAlwaysOn

@@ -1,5 +1,7 @@
 #include "framework/qt/ListAdapter.h"
 
+#include <algorithm>
+
 #include "framework/ListSearch.h"
 #include "framework/qt/QtText.h"
 
@@ -11,6 +13,7 @@ ListAdapter::ListAdapter(ListModel& list, bool expandTabs, QObject* parent)
       expandTabs(expandTabs),
       rows(static_cast<int>(list.Count())) {
     list.SetObserver(this);
+    FindLongestRow(0);
 }
 
 ListAdapter::~ListAdapter() {
@@ -30,12 +33,22 @@ QModelIndex ListAdapter::index(int row, int column, const QModelIndex& parent) c
 
 QVariant ListAdapter::data(const QModelIndex& index, int role) const {
     // The tooltip is the whole line: one longer than the list is cut where it is shown.
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
-        index.row() >= rows || static_cast<size_t>(index.row()) >= list.Count()) {
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) {
+        return {};
+    }
+    QString text = RowText(index.row());
+    if (text.isNull()) {
+        return {};
+    }
+    return text;
+}
+
+QString ListAdapter::RowText(int row) const {
+    if (row < 0 || row >= rows || static_cast<size_t>(row) >= list.Count()) {
         return {};
     }
     std::string buffer;
-    QString text = ToQt(list.Line(static_cast<size_t>(index.row()), buffer));
+    QString text = ToQt(list.Line(static_cast<size_t>(row), buffer));
     if (expandTabs && text.contains(QLatin1Char('\t'))) {
         // A list box's default tab stops: every 8 average characters.
         QString expanded;
@@ -48,7 +61,8 @@ QVariant ListAdapter::data(const QModelIndex& index, int role) const {
         }
         return expanded;
     }
-    return text;
+    // Never null: an empty line is a row with an empty text.
+    return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
 QModelIndexList ListAdapter::match(const QModelIndex& start, int role, const QVariant& value,
@@ -71,6 +85,9 @@ void ListAdapter::ListReset() {
     changingRows = true;
     beginResetModel();
     rows = static_cast<int>(list.Count());
+    longestRow = -1;
+    longestSize = 0;
+    FindLongestRow(0);
     endResetModel();
     changingRows = false;
 }
@@ -82,6 +99,7 @@ void ListAdapter::LinesAppended(size_t first, size_t count) {
     changingRows = true;
     beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
     rows = static_cast<int>(list.Count());
+    FindLongestRow(first);
     endInsertRows();
     changingRows = false;
 }
@@ -90,8 +108,28 @@ void ListAdapter::LineDeleted(size_t index) {
     changingRows = true;
     beginRemoveRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
     rows = static_cast<int>(list.Count());
+    const int removed = static_cast<int>(index);
+    if (removed == longestRow) {
+        // The longest line went: the next longest may be anywhere.
+        longestRow = -1;
+        longestSize = 0;
+        FindLongestRow(0);
+    } else if (removed < longestRow) {
+        --longestRow;
+    }
     endRemoveRows();
     changingRows = false;
+}
+
+void ListAdapter::FindLongestRow(size_t first) {
+    const size_t count = std::min(list.Count(), static_cast<size_t>(rows));
+    for (size_t i = first; i < count; ++i) {
+        const size_t size = list.LineSize(i);
+        if (longestRow < 0 || size > longestSize) {
+            longestRow = static_cast<int>(i);
+            longestSize = size;
+        }
+    }
 }
 
 void ListAdapter::SelectionChanged(int index) {

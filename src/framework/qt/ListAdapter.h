@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <functional>
+#include <string_view>
 
 #include "framework/ListModel.h"
 
@@ -30,6 +31,13 @@ public:
     void LineDeleted(size_t index) override;
     void SelectionChanged(int index) override;
 
+    // The text a row shows (tabs expanded where the list asks for it).
+    QString RowText(int row) const;
+    // The row with the most bytes, or -1 when there are none: a view sizes its width by that
+    // line's text instead of measuring every line. Kept up to date as lines come and go.
+    int LongestRow() const { return longestRow; }
+    size_t LongestSize() const { return longestSize; }
+
     // Called when the model's selection changes, so the view can follow.
     std::function<void(int)> onSelectionChanged;
     // True while rows come and go: a current row the view moves meanwhile is its own choice,
@@ -37,9 +45,14 @@ public:
     bool ChangingRows() const { return changingRows; }
 
 private:
+    // A pass over the line sizes of rows [first, count) for a longer line than longestRow's.
+    void FindLongestRow(size_t first);
+
     ListModel& list;
     bool expandTabs;
     int rows = 0;  // what the view has been told
+    int longestRow = -1;
+    size_t longestSize = 0;
     bool changingRows = false;
 };
 
