@@ -15,13 +15,13 @@ public:
     virtual size_t Count() const = 0;
     // The whole line without a copy where the store keeps it whole: a view of the store's
     // bytes, or of `buffer` when the line has to be put together (the list box keeps a
-    // repeated address once). Valid until the store changes or `buffer` does.
+    // repeated address once; `buffer` may then hold more bytes than the line). Valid until the
+    // store changes or `buffer` does.
     virtual std::string_view Line(size_t index, std::string& buffer) const = 0;
     // The whole line, as a copy.
     std::string Line(size_t index) const {
         std::string buffer;
-        const std::string_view line = Line(index, buffer);
-        return line.data() == buffer.data() ? buffer : std::string(line);
+        return std::string(Line(index, buffer));
     }
     // False, with nothing appended, when the store cannot hold the line whole.
     virtual bool Append(std::string_view line) = 0;

@@ -105,37 +105,6 @@ bool ListModel::Append(std::string_view line) {
     return true;
 }
 
-ListModel::Stored ListModel::Read(size_t index) const {
-    const uint32_t at = places[index];
-    const auto* in = reinterpret_cast<const unsigned char*>(units[at >> kUnitBits] +
-                                                            (at & (kUnitSize - 1)));
-    uint64_t header = *in++;
-    if (header >= 0x80) {
-        header &= 0x7f;
-        unsigned shift = 7;
-        while (true) {
-            const uint64_t next = *in++;
-            header |= (next & 0x7f) << shift;
-            if (next < 0x80) {
-                break;
-            }
-            shift += 7;
-        }
-    }
-    return Stored{reinterpret_cast<const char*>(in), static_cast<size_t>(header >> kKindBits),
-                  static_cast<unsigned>(header & ((1u << kKindBits) - 1))};
-}
-
-std::string_view ListModel::Line(size_t index, std::string& buffer) const {
-    const Stored s = Read(index);
-    if (s.address == 0) {
-        return {s.text, s.size};
-    }
-    buffer.assign(addresses[s.address - 1]);
-    buffer.append(s.text, s.size);
-    return buffer;
-}
-
 std::string ListModel::Line(size_t index) const {
     const Stored s = Read(index);
     std::string line;

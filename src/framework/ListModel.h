@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,9 +39,13 @@ public:
     // The whole line, as it was appended.
     std::string Line(size_t index) const;
     // The whole line without a copy where the list keeps it whole: a view of the list's bytes,
-    // or of `buffer` when the line has to be put together. Valid until the list is cleared
-    // or `buffer` changes.
-    std::string_view Line(size_t index, std::string& buffer) const;
+    // or of `buffer` when the line has to be put together (then `buffer` may hold more bytes
+    // than the line). Valid until the list is cleared or `buffer` changes.
+    std::string_view Line(size_t index, std::string& buffer) const {
+        const Stored stored = Read(index);
+        return stored.address == 0 ? std::string_view(stored.text, stored.size)
+                                    : PutTogether(stored, buffer);
+    }
     // The line's length in bytes, without reading it.
     size_t LineSize(size_t index) const;
     int Selected() const { return selected; }
@@ -80,7 +85,36 @@ private:
         size_t size;
         unsigned address;  // 0: kept whole; else addresses[address - 1] goes in front
     };
-    Stored Read(size_t index) const;
+    Stored Read(size_t index) const {
+        const uint32_t at = places[index];
+        const auto* in = reinterpret_cast<const unsigned char*>(units[at >> kUnitBits] +
+                                                                (at & (kUnitSize - 1)));
+        uint64_t header = *in++;
+        if (header >= 0x80) {
+            header &= 0x7f;
+            for (unsigned shift = 7;; shift += 7) {
+                const uint64_t next = *in++;
+                header |= (next & 0x7f) << shift;
+                if (next < 0x80) {
+                    break;
+                }
+            }
+        }
+        return Stored{reinterpret_cast<const char*>(in), static_cast<size_t>(header >> kKindBits),
+                      static_cast<unsigned>(header & ((1u << kKindBits) - 1))};
+    }
+    std::string_view PutTogether(const Stored& stored, std::string& buffer) const {
+        const std::string& address = addresses[stored.address - 1];
+        const size_t size = address.size() + stored.size;
+        // The buffer only grows: no bytes are cleared for a line longer than the last.
+        if (buffer.size() < size) {
+            buffer.resize(size < 64 ? 64 : size);
+        }
+        char* out = buffer.data();
+        std::memcpy(out, address.data(), address.size());
+        std::memcpy(out + address.size(), stored.text, stored.size);
+        return {out, size};
+    }
     unsigned AddressOf(std::string_view line);
 
     static constexpr unsigned kUnitBits = 20;
