@@ -98,9 +98,7 @@ public:
     void ListReset() override {
         Guard guard(applying);
         SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
-        widestLength = 0;
-        SendMessageA(window, LB_SETHORIZONTALEXTENT, 0, 0);
-        WidenFor(0, list.Count());
+        MeasureAgain();
         ShowSelection(list.Selected());
     }
     void LinesAppended(size_t first, size_t count) override {
@@ -111,12 +109,18 @@ public:
         WidenFor(first, count);
         ShowSelection(list.Selected());
     }
-    void LineDeleted(size_t) override {
+    void LineDeleted(size_t index) override {
         // A new count clears the selection and the caret, and scrolls to the top: all three
         // come back as they were.
         Guard guard(applying);
         LRESULT top = SendMessageA(window, LB_GETTOPINDEX, 0, 0);
         SendMessageA(window, LB_SETCOUNT, list.Count(), 0);
+        // The longest line gone, the list scrolls only as far as the longest left.
+        if (index == longestIndex) {
+            MeasureAgain();
+        } else if (index < longestIndex && longestIndex != kNone) {
+            --longestIndex;
+        }
         if (top != LB_ERR) {
             SendMessageA(window, LB_SETTOPINDEX, top, 0);
         }
@@ -214,6 +218,13 @@ private:
         return true;
     }
 
+    void MeasureAgain() {
+        widestLength = 0;
+        longestIndex = kNone;
+        SendMessageA(window, LB_SETHORIZONTALEXTENT, 0, 0);
+        WidenFor(0, list.Count());
+    }
+
     // A list that scrolls sideways scrolls as far as its longest line among lines `first`
     // on: only that one is measured, a million lines cost a pass over their lengths, and two
     // average characters to spare cover a shorter line of wider letters.
@@ -232,6 +243,7 @@ private:
         if (longest >= first + count) {
             return;  // none longer than before
         }
+        longestIndex = longest;
         const std::string line = list.Line(longest);
         HDC dc = GetDC(window);
         HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0));
@@ -265,7 +277,9 @@ private:
     HWND window;
     bool& applying;
     bool sideways;
-    size_t widestLength = 0;  // in bytes, of the line the extent was measured for
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t widestLength = 0;     // in bytes, of the line the extent was measured for
+    size_t longestIndex = kNone;  // that line's index
 };
 
 ControlWindows::ControlWindows(ControlSet& controls, HWND parent, Events events)

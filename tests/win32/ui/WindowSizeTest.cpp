@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "app/CQuorvexApp.h"
 #include "domain/PasswordHash.h"
+#include "framework/ListModel.h"
 #include "res/Resource.h"
 #include "settings/SettingsKeys.h"
 
@@ -204,6 +206,21 @@ TEST(Win32MainWindow, LongLineScrollsIntoViewSideways) {
         ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
         EXPECT_EQ(info.nMax + 1, static_cast<int>(extent));
         EXPECT_GT(info.nPos, 0);
+        // The long line removed, the list no longer scrolls past its longest line left.
+        ListModel& model = *program.app->View()->Controls().List(res::kRestrictionList);
+        ASSERT_EQ(model.Line(1), longLine);
+        model.Delete(1);
+        EXPECT_LT(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), client.right);
+        EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL, 0);
+        // A line before it removed keeps the longest in view: the one left stays measured.
+        model.Append(longLine);
+        const LRESULT again = SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0);
+        EXPECT_EQ(again, extent);
+        model.Delete(0);
+        EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), again);
+        ASSERT_EQ(model.Line(0), longLine);
+        model.Delete(0);
+        EXPECT_LT(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), client.right);
         PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(ran);
