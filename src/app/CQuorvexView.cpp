@@ -160,9 +160,8 @@ void CQuorvexView::RestoreWindowPlacement() {
     if (!settingsInUse) {
         return;
     }
-    if (std::optional<StoredWindow> stored = ReadStoredWindow(settings)) {
-        UI().PlaceMainWindow(
-            {stored->left, stored->top, stored->width, stored->height, stored->maximized});
+    if (std::optional<WindowPlacement> stored = ReadStoredWindow(settings)) {
+        UI().PlaceMainWindow(*stored);
     }
 }
 
@@ -171,7 +170,7 @@ void CQuorvexView::KeepWindowPlacement() {
         return;
     }
     if (std::optional<WindowPlacement> now = UI().MainWindowPlacement()) {
-        WriteStoredWindow(settings, {now->left, now->top, now->width, now->height, now->maximized});
+        WriteStoredWindow(settings, *now);
     }
 }
 

@@ -3,8 +3,18 @@
 #include <vector>
 
 #include "framework/Template.h"
+#include "platform/WindowPlacement.h"
 
 namespace qv {
+
+// Dialog units to pixels, the Windows way: x * baseX / 4, y * baseY / 8 (a font's average
+// character width and height; 6 x 13 where no font is measured).
+struct DialogUnits {
+    int baseX = 6;
+    int baseY = 13;
+    int X(int du) const { return du * baseX / 4; }
+    int Y(int du) const { return du * baseY / 8; }
+};
 
 // A rectangle in pixels: its left, top, width and height.
 struct PixelRect {
@@ -18,17 +28,6 @@ struct PixelRect {
 // Where a control laid out at `laidOut` for its template's size goes once the window has
 // grown by `grownX` and `grownY` pixels (never less than 0), as its anchor:: bits say.
 PixelRect Anchored(const PixelRect& laidOut, unsigned anchorBits, int grownX, int grownY);
-
-// The main window's place as the settings keep it: its normal position and size (in
-// pixels, as the toolkit measures its window) and whether it is maximised.
-struct WindowPlacement {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool maximized = false;
-    bool operator==(const WindowPlacement&) const = default;
-};
 
 // `stored` made fit to show: at least `minWidth` x `minHeight`, no larger than the work area
 // it lands on, and on a screen. One that lies off every work area in `workAreas` (the

@@ -25,7 +25,7 @@ std::optional<int> ReadNumber(CProfileFile& settings, const char* key) {
 
 }  // namespace
 
-std::optional<StoredWindow> ReadStoredWindow(CProfileFile& settings) {
+std::optional<WindowPlacement> ReadStoredWindow(CProfileFile& settings) {
     std::optional<int> left = ReadNumber(settings, settings::kLeftKey);
     std::optional<int> top = ReadNumber(settings, settings::kTopKey);
     std::optional<int> width = ReadNumber(settings, settings::kWidthKey);
@@ -36,10 +36,10 @@ std::optional<StoredWindow> ReadStoredWindow(CProfileFile& settings) {
         (maximized != "0" && maximized != "1")) {
         return std::nullopt;
     }
-    return StoredWindow{*left, *top, *width, *height, maximized == "1"};
+    return WindowPlacement{*left, *top, *width, *height, maximized == "1"};
 }
 
-bool WriteStoredWindow(CProfileFile& settings, const StoredWindow& window) {
+bool WriteStoredWindow(CProfileFile& settings, const WindowPlacement& window) {
     const std::pair<const char*, std::string> values[] = {
         {settings::kLeftKey, std::to_string(window.left)},
         {settings::kTopKey, std::to_string(window.top)},

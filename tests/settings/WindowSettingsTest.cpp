@@ -57,7 +57,7 @@ TEST_F(WindowSettings, WrittenInASectionOfItsOwnAndReadBack) {
               (std::vector<std::string>{"Main Window/Left=-1200", "Main Window/Top=40",
                                         "Main Window/Width=900", "Main Window/Height=650",
                                         "Main Window/Maximized=1"}));
-    EXPECT_EQ(ReadStoredWindow(settings), (StoredWindow{-1200, 40, 900, 650, true}));
+    EXPECT_EQ(ReadStoredWindow(settings), (WindowPlacement{-1200, 40, 900, 650, true}));
 }
 
 TEST_F(WindowSettings, OnlyValuesThatChangeAreWritten) {

@@ -6,6 +6,7 @@
 
 #include "framework/ListSearch.h"
 #include "framework/Template.h"
+#include "framework/WindowLayout.h"
 
 namespace qv {
 
@@ -141,12 +142,12 @@ void HeadlessToolkit::ShowMainWindow() {
 
 namespace {
 
-// The fixed base units of a toolkit without the dialog font: 6 x 13.
+// The base units of a toolkit without the dialog font: the fixed 6 x 13.
 int PixelsX(int units) {
-    return units * 6 / 4;
+    return DialogUnits{}.X(units);
 }
 int PixelsY(int units) {
-    return units * 13 / 8;
+    return DialogUnits{}.Y(units);
 }
 
 }  // namespace

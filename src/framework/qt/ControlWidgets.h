@@ -7,18 +7,11 @@
 #include <map>
 
 #include "framework/ControlSet.h"
+#include "framework/WindowLayout.h"
 
 namespace qv {
 
 class ListAdapter;
-
-// Dialog units to pixels, the Windows way: x * baseX / 4, y * baseY / 8.
-struct DialogUnits {
-    int baseX = 6;
-    int baseY = 13;
-    int X(int du) const { return du * baseX / 4; }
-    int Y(int du) const { return du * baseY / 8; }
-};
 
 // The widgets of one dialog or form, made from its template and kept in step with its
 // controls: changes made by the program reach the widgets, user input reaches the controls.
