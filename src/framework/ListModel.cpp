@@ -27,6 +27,20 @@ size_t HeaderSize(uint64_t value) {
 }  // namespace
 
 unsigned ListModel::AddressOf(std::string_view line) {
+    // A line that starts with an address kept already (its blank included) starts with that
+    // address field: the one look most lines of a blocklist need.
+    if (line.size() >= 8) {
+        uint64_t head = 0;
+        std::memcpy(&head, line.data(), 8);
+        for (size_t k = 0; k < addresses.size(); ++k) {
+            const Address& a = addressHeads[k];
+            if ((head & a.mask) == a.head && line.size() >= a.size &&
+                (a.size <= 8 || std::memcmp(line.data() + 8, addresses[k].data() + 8,
+                                            a.size - 8) == 0)) {
+                return static_cast<unsigned>(k + 1);
+            }
+        }
+    }
     const size_t limit = line.size() < kMaxAddressSize ? line.size() : kMaxAddressSize;
     size_t blank = 0;
     while (blank < limit && IsAddressByte(line[blank])) {
@@ -46,6 +60,14 @@ unsigned ListModel::AddressOf(std::string_view line) {
         return 0;
     }
     addresses.emplace_back(address);
+    // Its first 8 bytes, to compare with a line's in one step (a shorter address compares
+    // only its own bytes).
+    Address a;
+    a.size = address.size();
+    const size_t first = a.size < 8 ? a.size : 8;
+    std::memcpy(&a.head, address.data(), first);
+    std::memset(&a.mask, 0xff, first);
+    addressHeads.push_back(a);
     return static_cast<unsigned>(addresses.size());
 }
 
@@ -151,6 +173,7 @@ void ListModel::Clear() {
     fillAt = 0;
     fillEnd = 0;
     addresses.clear();
+    addressHeads.clear();
     selected = kNoSelection;
     if (observer != nullptr) {
         observer->ListReset();

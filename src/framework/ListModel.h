@@ -133,6 +133,12 @@ private:
     uint64_t fillEnd = 0;   // the end of the unit being filled
     std::vector<uint32_t> places;
     std::vector<std::string> addresses;  // each with its blank
+    struct Address {
+        uint64_t head = 0;  // the first bytes, as a line's first 8 bytes hold them
+        uint64_t mask = 0;  // which bytes of the 8 are the address's
+        size_t size = 0;
+    };
+    std::vector<Address> addressHeads;  // one for each of `addresses`
 
     int selected = kNoSelection;
     ListObserver* observer = nullptr;

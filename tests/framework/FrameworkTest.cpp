@@ -83,6 +83,8 @@ TEST(ListModel, GivesBackEveryLineWhateverWayItIsKept) {
         "# a comment line",                      // no address
         "a.b",                                   // too short for an address and a blank
         "1.2 ",                                  // an address of three bytes, then nothing
+        "127.0.0.",                              // the start of a kept address only
+        "127.0.0.1",                             // all of it but its blank
         "",
         "0.0.0.0 \xff\xe9 bytes",
         "0.0.0.0 " + std::string(300000, 'l'),   // a block of its own
