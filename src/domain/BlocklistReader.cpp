@@ -27,6 +27,7 @@ enum : unsigned char {
     kBlank = 2,
     kHashMark = 4,
     kRuleMark = 8,  // "^", "|", "$", "*": adblock rules that block something else than a host
+    kSlash = 16,    // "/": a path
 };
 
 struct ByteKinds {
@@ -42,17 +43,30 @@ struct ByteKinds {
         for (char c : {'^', '|', '$', '*'}) {
             kind[static_cast<unsigned char>(c)] = kRuleMark;
         }
+        kind[static_cast<unsigned char>('/')] = kSlash;
     }
 };
 constexpr ByteKinds kKinds;
 
-// The kinds of byte `text` holds, in one pass with no early way out.
+// The kinds of byte `text` holds, in one pass with no early way out (four bytes a step, each
+// into its own sum, so that no step waits on the one before).
 unsigned KindsIn(std::string_view text) {
-    unsigned kinds = 0;
-    for (char c : text) {
-        kinds |= kKinds.kind[static_cast<unsigned char>(c)];
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = at + text.size();
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    for (; end - at >= 4; at += 4) {
+        a |= kKinds.kind[at[0]];
+        b |= kKinds.kind[at[1]];
+        c |= kKinds.kind[at[2]];
+        d |= kKinds.kind[at[3]];
     }
-    return kinds;
+    for (; at != end; ++at) {
+        a |= kKinds.kind[*at];
+    }
+    return a | b | c | d;
 }
 
 // The marks of adblock rules that block something else than a whole host: options, wildcards,
@@ -69,7 +83,8 @@ void ReadAdblockLine(std::string_view rule, BlocklistSink& sink) {
         return;
     }
     name.remove_suffix(1);
-    if (name.empty() || HoldsAdblockSyntax(name) || name.find('/') != std::string_view::npos) {
+    // A control byte makes the line binary data; the marks and a path make it another rule.
+    if (name.empty() || (KindsIn(name) & (kControl | kHashMark | kRuleMark | kSlash)) != 0) {
         sink.NotAName();
         return;
     }
@@ -113,33 +128,41 @@ void ReadBlocklistLine(std::string_view line, BlocklistSink& sink) {
     if (line.empty() || line.front() == '#' || line.front() == '!' || line.front() == '[') {
         return;  // blank, a comment, an adblock list's header
     }
-    const unsigned kinds = KindsIn(line);
+    if (line.size() >= 2 && line[0] == '|' && line[1] == '|') {
+        ReadAdblockLine(line, sink);
+        return;
+    }
+    unsigned kinds = KindsIn(line);
     if (kinds & kControl) {
         sink.NotAName();
         return;
     }
-    if (line.substr(0, 2) == "||") {
-        ReadAdblockLine(line, sink);
-        return;
+    if (kinds & kHashMark) {
+        // Element hiding ("site##.ad", "site#@#.ad", "site#?#...", "site#$#...") is an adblock
+        // rule, not a name with a remark; a remark starts with "#" at the start of a word, and
+        // what is left is weighed without it.
+        size_t remark = std::string_view::npos;
+        for (size_t i = line.find('#'); i != std::string_view::npos; i = line.find('#', i + 1)) {
+            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (next == '#' || ((next == '@' || next == '?' || next == '$') &&
+                                i + 2 < line.size() && line[i + 2] == '#')) {
+                sink.NotAName();
+                return;
+            }
+            if (remark == std::string_view::npos && i > 0 && IsBlank(line[i - 1])) {
+                remark = i;
+            }
+        }
+        if (remark != std::string_view::npos) {
+            line = TrimBlanksOf(line.substr(0, remark));
+            kinds = KindsIn(line);
+        }
     }
-    // Element hiding ("site##.ad", "site#@#.ad", "site#?#...") and exception rules ("@@...")
-    // are adblock rules, not names with a remark.
-    const bool holdsHash = (kinds & kHashMark) != 0;
-    if (line.substr(0, 2) == "@@" || line.front() == '|' || line.front() == '/' ||
-        (holdsHash &&
-         (line.find("##") != std::string_view::npos || line.find("#@#") != std::string_view::npos ||
-          line.find("#?#") != std::string_view::npos ||
-          line.find("#$#") != std::string_view::npos))) {
+    // Exception rules ("@@...") and other anchored or pattern rules.
+    if (line.front() == '|' || line.front() == '/' ||
+        (line.front() == '@' && line.size() >= 2 && line[1] == '@')) {
         sink.NotAName();
         return;
-    }
-    // A remark starts with "#" at the start of a word.
-    for (size_t i = holdsHash ? line.find('#', 1) : std::string_view::npos;
-         i != std::string_view::npos; i = line.find('#', i + 1)) {
-        if (IsBlank(line[i - 1])) {
-            line = TrimBlanksOf(line.substr(0, i));
-            break;
-        }
     }
     // The common lines: one bare word, or an address and names, with no marks to weigh.
     if (!(kinds & (kHashMark | kRuleMark))) {

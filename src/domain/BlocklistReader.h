@@ -30,13 +30,23 @@ inline constexpr size_t kLongestBlocklistLine = 8192;
 // Line ends LF or CR LF; a UTF-8 byte-order mark at the start is dropped.
 class BlocklistLineSplitter {
 public:
-    explicit BlocklistLineSplitter(BlocklistSink& sink) : sink(sink) {}
+    // `atStart`: the first piece is the source's start (where a byte-order mark may stand).
+    explicit BlocklistLineSplitter(BlocklistSink& sink, bool atStart = true)
+        : sink(sink), firstLine(atStart) {}
 
     void Feed(std::string_view piece);
     // The end of the source: a last line without a line end is a line too.
     void Finish();
     // Lines ended so far.
     size_t Lines() const { return lines; }
+    // A line was begun and not ended yet.
+    bool InALine() const { return overlong || !line.empty(); }
+    // `count` whole lines of the source were read by other splitters from here on (only
+    // between lines): they are counted, and the source's start is behind.
+    void PassOver(size_t count) {
+        lines += count;
+        firstLine = firstLine && count == 0;
+    }
     // The bytes kept for the line being read.
     size_t Held() const { return line.capacity(); }
 
@@ -48,7 +58,7 @@ private:
     BlocklistSink& sink;
     std::string line;
     bool overlong = false;
-    bool firstLine = true;
+    bool firstLine;
     size_t lines = 0;
 };
 

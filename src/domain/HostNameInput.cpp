@@ -113,13 +113,13 @@ bool IsOwnComputerName(std::string_view name) {
 }
 
 bool IsOwnComputerName(std::string_view name, std::string_view ownName) {
-    static const char* const kLoopbackNames[] = {"localhost", "localhost.localdomain",
-                                                 "ip6-localhost", "ip6-loopback"};
+    static constexpr std::string_view kLoopbackNames[] = {"localhost", "localhost.localdomain",
+                                                          "ip6-localhost", "ip6-loopback"};
     if (!name.empty() && name.back() == '.') {
         name.remove_suffix(1);  // the root's dot names the same host
     }
     // Compared without copies: an import asks this for every name of a large list.
-    for (const char* loopback : kLoopbackNames) {
+    for (std::string_view loopback : kLoopbackNames) {
         if (EqualsNoCase(name, loopback)) {
             return true;
         }

@@ -1,12 +1,15 @@
 #include "domain/ImportJob.h"
 
+#include <algorithm>
+
 #include "platform/HostNames.h"
+#include "platform/Threads.h"
 
 namespace qv {
 
 ImportJob::ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines,
-                     bool wholeSite)
-    : import(list, hiddenLines, wholeSite, MachineHostName()), splitter(import) {}
+                     bool wholeSite, size_t twoThreadsFrom)
+    : import(list, hiddenLines, wholeSite, MachineHostName(), twoThreadsFrom), splitter(import) {}
 
 bool ImportJob::OpenFile(FileSystem& files, const std::string& source) {
     path = source;
@@ -19,7 +22,7 @@ bool ImportJob::OpenFile(FileSystem& files, const std::string& source) {
     FileIdentity identity;
     if (files.Identify(path, identity) == FileSystem::Lookup::Found) {
         fileSize = identity.size;
-        import.ExpectSource(fileSize);
+        import.ExpectSource(std::min<uint64_t>(fileSize, windows.window));
     }
     return true;
 }
@@ -28,7 +31,10 @@ bool ImportJob::ReadFile(size_t stopAfterLines) {
     if (Finished()) {
         return true;
     }
-    std::vector<char> buffer(64 * 1024);
+    // The first lines in small pieces, read quietly while the window waits; a file read to
+    // its end in windows large enough for two threads.
+    const bool quietly = stopAfterLines != SIZE_MAX;
+    std::vector<char> buffer(quietly ? size_t{64} << 10 : std::max<size_t>(windows.window, 1));
     while (splitter.Lines() <= stopAfterLines) {
         if (progress.Cancelled()) {
             Finish(false);
@@ -46,11 +52,56 @@ bool ImportJob::ReadFile(size_t stopAfterLines) {
             Finish(true);
             return true;
         }
-        splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
+        const std::string_view window(buffer.data(), static_cast<size_t>(got));
+        if (quietly) {
+            splitter.Feed(window);
+        } else {
+            Feed(window);
+        }
         bytesRead.fetch_add(static_cast<uint64_t>(got));
         lines.store(splitter.Lines());
     }
     return false;
+}
+
+void ImportJob::Feed(std::string_view window) {
+    // A line begun in the last window ends in this one first.
+    if (splitter.InALine()) {
+        const size_t end = window.find('\n');
+        splitter.Feed(window.substr(0, end == std::string_view::npos ? end : end + 1));
+        if (end == std::string_view::npos) {
+            return;
+        }
+        window.remove_prefix(end + 1);
+    }
+    const size_t lastEnd = window.rfind('\n');
+    if (window.size() < windows.twoThreadsFrom || lastEnd == std::string_view::npos) {
+        splitter.Feed(window);
+        return;
+    }
+    // The whole lines in two halves, each ending with a line end, read at once; the rest of a
+    // line that goes on in the next window after them.
+    const std::string_view whole = window.substr(0, lastEnd + 1);
+    const size_t middle = whole.find('\n', whole.size() / 2);
+    const std::string_view first = whole.substr(0, middle + 1);
+    const std::string_view second = whole.substr(middle + 1);
+    auto [firstPart, secondPart] = import.AddTwoParts();
+    // Each thread's splitter on a cache line of its own: they count every line.
+    alignas(64) BlocklistLineSplitter firstLines(*firstPart, splitter.Lines() == 0);
+    alignas(64) BlocklistLineSplitter secondLines(*secondPart, false);
+    firstPart->ExpectSource(first.size());
+    secondPart->ExpectSource(second.size());
+    RunBeside(
+        [&] {
+            secondLines.Feed(second);
+            secondLines.Finish();
+        },
+        [&] {
+            firstLines.Feed(first);
+            firstLines.Finish();
+        });
+    splitter.PassOver(firstLines.Lines() + secondLines.Lines());
+    splitter.Feed(window.substr(lastEnd + 1));
 }
 
 void ImportJob::DownloadAll(const std::string& address, const DownloadLimits& limits) {

@@ -21,13 +21,22 @@ namespace qv {
 // may ask it to stop, and takes the result once it has finished.
 class ImportJob {
 public:
-    ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines, bool wholeSite);
+    ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines, bool wholeSite,
+              size_t twoThreadsFrom = BlocklistImport::kTwoThreadsFrom);
 
     // A file: opens it (false, with the failure in the result, when it cannot be opened).
     bool OpenFile(FileSystem& files, const std::string& path);
     // Reads the open file on until its end, a read error or a cancel, or until more than
     // `stopAfterLines` lines have been read in all; true once it is finished (Finished()).
     bool ReadFile(size_t stopAfterLines = SIZE_MAX);
+
+    // How a file is read: in windows of `window` bytes; the whole lines of a window of at
+    // least `twoThreadsFrom` bytes are read by two threads, half each.
+    struct Windows {
+        size_t window = size_t{2} << 20;
+        size_t twoThreadsFrom = size_t{256} << 10;
+    };
+    void ReadFileIn(const Windows& windows) { this->windows = windows; }
 
     // A web address: downloads it whole through the reader, within `limits`; finished then.
     void DownloadAll(const std::string& address, const DownloadLimits& limits);
@@ -49,12 +58,15 @@ public:
 
 private:
     void Finish(bool read);
+    // Reads one window of the file.
+    void Feed(std::string_view window);
 
     BlocklistImport import;
     BlocklistLineSplitter splitter;
     std::unique_ptr<File> file;
     std::string path;
     uint64_t fileSize = 0;
+    Windows windows;
     DownloadProgress progress;
     std::atomic<size_t> lines{0};
     std::atomic<uint64_t> bytesRead{0};

@@ -23,8 +23,23 @@ public:
         std::string buffer;
         return std::string(Line(index, buffer));
     }
+    // The line in two: `head`, an address and its blank that the store keeps once for this
+    // line and others (empty when it keeps none), and the rest; the line is `head` + `rest`.
+    // Views of the store's bytes or of `buffer`, valid until either changes.
+    virtual void LineParts(size_t index, std::string& buffer, std::string_view& head,
+                           std::string_view& rest) const {
+        head = {};
+        rest = Line(index, buffer);
+    }
     // False, with nothing appended, when the store cannot hold the line whole.
     virtual bool Append(std::string_view line) = 0;
+    // Appends the line `head` + `rest`, where `head` is an address and its blank.
+    virtual bool AppendParts(std::string_view head, std::string_view rest) {
+        std::string line;
+        line.reserve(head.size() + rest.size());
+        line.append(head).append(rest);
+        return Append(line);
+    }
     virtual void Delete(size_t index) = 0;
 };
 

@@ -32,22 +32,26 @@ char* LineBlock::Append(size_t size, uint32_t& offset) {
 }
 
 std::string_view PackedLines::operator[](size_t index) const {
-    const char* head = bytes.At(offsets[index]);
+    const Place place = places[index];
+    const char* head = blocks[place.block].At(place.offset);
     uint32_t length;
     std::memcpy(&length, head, 4);
     return {head + kHead, length};
 }
 
 bool PackedLines::Add(std::string_view line) {
+    if (blocks.empty()) {
+        blocks.emplace_back();
+    }
     uint32_t offset = 0;
-    char* out = line.size() > UINT32_MAX ? nullptr : bytes.Append(kHead + line.size(), offset);
+    char* out = line.size() > UINT32_MAX ? nullptr : blocks[0].Append(kHead + line.size(), offset);
     if (out == nullptr) {
         return false;
     }
     const auto length = static_cast<uint32_t>(line.size());
     std::memcpy(out, &length, 4);
     std::memcpy(out + kHead, line.data(), line.size());
-    offsets.push_back(offset);
+    places.push_back(Place{0, offset});
     return true;
 }
 

@@ -33,24 +33,28 @@ private:
     uint64_t lastChunk = 0;
 };
 
-// Lines kept in one block of memory rather than a string each, and never moved: a view of
-// one stays valid as long as they are kept. (The lines an import made; the lines of a list
-// compared with the record of the last save.)
+// Lines kept in blocks of memory rather than a string each, and never moved: a view of one
+// stays valid as long as they are kept. (The lines an import made, from the blocks its
+// threads filled; the lines of a list compared with the record of the last save.)
 class PackedLines {
 public:
-    size_t size() const { return offsets.size(); }
-    bool empty() const { return offsets.empty(); }
+    size_t size() const { return places.size(); }
+    bool empty() const { return places.empty(); }
     std::string_view operator[](size_t index) const;
     // Appends a line; false, with nothing appended, once 4 GiB are kept.
     [[nodiscard]] bool Add(std::string_view line);
 
-    // Each line in the block stands behind its length (4 bytes).
+    // Each line in a block stands behind its length (4 bytes).
     static constexpr size_t kHead = 4;
 
 private:
-    friend class BlocklistImport;  // which files the lines in the block as it reads
-    LineBlock bytes;
-    std::vector<uint32_t> offsets;
+    friend class BlocklistImport;  // which files the lines in its blocks as it reads
+    struct Place {
+        uint32_t block;
+        uint32_t offset;
+    };
+    std::vector<LineBlock> blocks;  // Add appends to the first
+    std::vector<Place> places;
 };
 
 }  // namespace qv

@@ -119,10 +119,10 @@ RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const 
     return others;
 }
 
-size_t RestrictionList::AppendLines(const PackedLines& newLines) {
+size_t RestrictionList::AppendLines(const ImportedLines& newLines) {
     size_t appended = 0;
     for (size_t i = 0; i < newLines.size(); ++i) {
-        if (lines.Append(newLines[i])) {
+        if (lines.AppendParts(kImportHead, newLines.Name(i))) {
             ++appended;
         }
     }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/PackedLines.h"
+#include "domain/BlocklistImport.h"
 #include "domain/LineStore.h"
 
 namespace qv {
@@ -37,7 +37,7 @@ public:
     void Restore(std::string_view line);
     // Appends lines known to be new (an import checked them), without looking for them in
     // the list. The number appended: the store may refuse a line.
-    size_t AppendLines(const PackedLines& newLines);
+    size_t AppendLines(const ImportedLines& newLines);
     // Removes the line at `index` (less than the count).
     void Remove(size_t index);
 

@@ -11,8 +11,8 @@ namespace {
 constexpr size_t kMaxAddressSize = 48;
 
 bool IsAddressByte(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
-           c == '.' || c == ':';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.' ||
+           c == ':';
 }
 
 size_t HeaderSize(uint64_t value) {
@@ -35,8 +35,8 @@ unsigned ListModel::AddressOf(std::string_view line) {
         for (size_t k = 0; k < addresses.size(); ++k) {
             const Address& a = addressHeads[k];
             if ((head & a.mask) == a.head && line.size() >= a.size &&
-                (a.size <= 8 || std::memcmp(line.data() + 8, addresses[k].data() + 8,
-                                            a.size - 8) == 0)) {
+                (a.size <= 8 ||
+                 std::memcmp(line.data() + 8, addresses[k].data() + 8, a.size - 8) == 0)) {
                 return static_cast<unsigned>(k + 1);
             }
         }
@@ -76,8 +76,25 @@ bool ListModel::Append(std::string_view line) {
         return false;
     }
     const unsigned address = AddressOf(line);
-    const std::string_view rest =
-        address == 0 ? line : line.substr(addresses[address - 1].size());
+    return Keep(address, address == 0 ? line : line.substr(addresses[address - 1].size()));
+}
+
+bool ListModel::Append(std::string_view head, std::string_view rest) {
+    if (head.size() + rest.size() > maxLineSize) {
+        return false;
+    }
+    // A head that is a kept address whole: the rest is kept as it comes, nothing put together.
+    const unsigned address = head.empty() ? 0 : AddressOf(head);
+    if (address != 0 && addresses[address - 1].size() == head.size()) {
+        return Keep(address, rest);
+    }
+    std::string line;
+    line.reserve(head.size() + rest.size());
+    line.append(head).append(rest);
+    return Append(line);
+}
+
+bool ListModel::Keep(unsigned address, std::string_view rest) {
     uint64_t header = (static_cast<uint64_t>(rest.size()) << kKindBits) | address;
     const size_t headerSize = HeaderSize(header);
     const uint64_t size = headerSize + rest.size();

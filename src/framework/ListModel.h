@@ -44,7 +44,15 @@ public:
     std::string_view Line(size_t index, std::string& buffer) const {
         const Stored stored = Read(index);
         return stored.address == 0 ? std::string_view(stored.text, stored.size)
-                                    : PutTogether(stored, buffer);
+                                   : PutTogether(stored, buffer);
+    }
+    // The line in two, without a copy: the address (and its blank) the list keeps once for
+    // this line and others, or nothing, and the rest. Valid until the list changes.
+    void LineParts(size_t index, std::string_view& head, std::string_view& rest) const {
+        const Stored stored = Read(index);
+        head = stored.address == 0 ? std::string_view()
+                                   : std::string_view(addresses[stored.address - 1]);
+        rest = std::string_view(stored.text, stored.size);
     }
     // The line's length in bytes, without reading it.
     size_t LineSize(size_t index) const;
@@ -53,6 +61,9 @@ public:
     // Appends a line; false, with nothing appended, when it is longer than MaxLineSize or the
     // list can hold no more bytes: a line is never kept cut.
     bool Append(std::string_view line);
+    // Appends the line `head` + `rest`, where `head` is an address and its blank, as many lines
+    // start (a kept address is then not looked for again in the line).
+    bool Append(std::string_view head, std::string_view rest);
     // The longest line the list holds (a line's length is kept in 32 bits).
     size_t MaxLineSize() const { return maxLineSize; }
     // A lower limit, for tests: a line of 4 GiB does not fit a test's memory.
@@ -87,8 +98,8 @@ private:
     };
     Stored Read(size_t index) const {
         const uint32_t at = places[index];
-        const auto* in = reinterpret_cast<const unsigned char*>(units[at >> kUnitBits] +
-                                                                (at & (kUnitSize - 1)));
+        const auto* in =
+            reinterpret_cast<const unsigned char*>(units[at >> kUnitBits] + (at & (kUnitSize - 1)));
         uint64_t header = *in++;
         if (header >= 0x80) {
             header &= 0x7f;
@@ -116,6 +127,8 @@ private:
         return {out, size};
     }
     unsigned AddressOf(std::string_view line);
+    // Keeps `rest` as a line, behind the kept address `address` (0: none).
+    bool Keep(unsigned address, std::string_view rest);
 
     static constexpr unsigned kUnitBits = 20;
     static constexpr size_t kUnitSize = size_t{1} << kUnitBits;

@@ -320,7 +320,7 @@ void CRestrictionCommands::OnRestrictionDblClk() {
     }
 }
 
-void CRestrictionCommands::AppendImported(const PackedLines& lines) {
+void CRestrictionCommands::AppendImported(const ImportedLines& lines) {
     const bool firstChange = !restrictions.PendingChange();
     // The list is told once about all the lines, not once per line.
     list.BeginBatch();

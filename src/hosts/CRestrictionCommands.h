@@ -58,7 +58,7 @@ public:
     void DropPendingChange() { restrictions.DropChange(); }
 
     // Lines an import found new, appended in one go: a change that waits for a save.
-    void AppendImported(const PackedLines& lines);
+    void AppendImported(const ImportedLines& lines);
     const LineStore& Lines() const { return restrictions.Lines(); }
 
 private:

@@ -16,7 +16,14 @@ public:
     std::string_view Line(size_t index, std::string& buffer) const override {
         return list.Line(index, buffer);
     }
+    void LineParts(size_t index, std::string&, std::string_view& head,
+                   std::string_view& rest) const override {
+        list.LineParts(index, head, rest);
+    }
     bool Append(std::string_view line) override { return list.Append(line); }
+    bool AppendParts(std::string_view head, std::string_view rest) override {
+        return list.Append(head, rest);
+    }
     void Delete(size_t index) override { list.Delete(index); }
 
 private:

@@ -25,10 +25,10 @@ namespace {
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
-Lines Strings(const PackedLines& lines) {
+Lines Strings(const ImportedLines& lines) {
     Lines out;
     for (size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
+        out.push_back(lines.Line(i));
     }
     return out;
 }
@@ -76,6 +76,29 @@ Imported ImportText(const std::string& source, const Lines& listed, size_t piece
     return {Strings(import.TakeNewLines()), counts};
 }
 
+// The same import through the job that reads a file: in windows of `windows.window` bytes,
+// the whole lines of each window read by two threads from `windows.twoThreadsFrom` bytes on,
+// and the list filed and the lines settled by two threads from `twoThreadsFrom` lines on.
+Imported ImportFile(const std::string& source, const Lines& listed, ImportJob::Windows windows,
+                    size_t twoThreadsFrom, bool wholeSite = false) {
+    test::TempRoot root;
+    const std::unique_ptr<Platform> platform = CreatePlatform(PathMap::ForRoot(root.String()));
+    test::WriteBytes(root / "list.txt", source);
+    LineVector list = StoreOf(listed);
+    ImportJob job(list, {}, wholeSite, twoThreadsFrom);
+    job.ReadFileIn(windows);
+    EXPECT_TRUE(job.OpenFile(platform->Files(), (root / "list.txt").string()));
+    EXPECT_TRUE(job.ReadFile());
+    EXPECT_TRUE(job.Result().read);
+    EXPECT_EQ(job.Lines(), static_cast<size_t>(std::count(source.begin(), source.end(), '\n')) +
+                               (source.empty() || source.back() == '\n' ? 0 : 1));
+    return {Strings(job.Result().newLines), job.Result().counts};
+}
+
+// The ways a source is read in large imports: in windows small enough for many, some too
+// small to hold a whole line, on two threads from the first line on.
+const ImportJob::Windows kTwoThreadWindows[] = {{1, 1}, {3, 1}, {16, 4}, {64, 1}, {4096, 1024}};
+
 class BlocklistReaders : public ::testing::TestWithParam<ReaderCase> {};
 
 // Every piece size gives the same result: a CR, a BOM or a line end split between two pieces
@@ -85,6 +108,30 @@ TEST_P(BlocklistReaders, ReadsEachFormatInPiecesOfAnySize) {
     for (size_t piece : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{7}}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
         Imported got = ImportText(c.source, c.listed, piece);
+        EXPECT_EQ(got.lines, c.expected);
+        EXPECT_EQ(got.counts.added, c.expected.size());
+        EXPECT_EQ(got.counts.alreadyListed, c.alreadyListed);
+        EXPECT_EQ(got.counts.notHostNames, c.notHostNames);
+    }
+}
+
+// Read in windows by two threads, with the list filed and the lines settled by two: the same
+// lines, counts and lines read, however the windows cut the lines. (The machine's own name
+// stands for the test's computer name, which the job cannot be given.)
+TEST_P(BlocklistReaders, ReadsEachFormatInWindowsOnTwoThreads) {
+    const ReaderCase& c = GetParam();
+    std::string source = c.source;
+    const std::string ownName = MachineHostName();
+    for (size_t at = source.find("Quorvex-Test-Box"); at != std::string::npos;
+         at = source.find("Quorvex-Test-Box")) {
+        if (ownName.empty()) {
+            GTEST_SKIP() << "this computer has no host name";
+        }
+        source.replace(at, 16, ownName);
+    }
+    for (const ImportJob::Windows& windows : kTwoThreadWindows) {
+        SCOPED_TRACE("windows of " + std::to_string(windows.window));
+        Imported got = ImportFile(source, c.listed, windows, 1);
         EXPECT_EQ(got.lines, c.expected);
         EXPECT_EQ(got.counts.added, c.expected.size());
         EXPECT_EQ(got.counts.alreadyListed, c.alreadyListed);
@@ -251,14 +298,17 @@ TEST(BlocklistImport, ManyNamesAreEachFoundOnce) {
         }
         source += "N" + std::to_string(i) + ".example\n";
     }
-    Imported got = ImportText(source + source, listed, 4096);
-    ASSERT_EQ(got.lines.size(), kNames / 2);
-    for (size_t k = 0; k < got.lines.size(); ++k) {
-        ASSERT_EQ(got.lines[k], "0.0.0.0 n" + std::to_string(2 * k + 1) + ".example");
+    // Read by one thread, and in windows by two.
+    for (Imported got : {ImportText(source + source, listed, 4096),
+                         ImportFile(source + source, listed, {65536, 4096}, 1000)}) {
+        ASSERT_EQ(got.lines.size(), kNames / 2);
+        for (size_t k = 0; k < got.lines.size(); ++k) {
+            ASSERT_EQ(got.lines[k], "0.0.0.0 n" + std::to_string(2 * k + 1) + ".example");
+        }
+        EXPECT_EQ(got.counts.added, kNames / 2);
+        EXPECT_EQ(got.counts.alreadyListed, kNames / 2 + kNames);
+        EXPECT_EQ(got.counts.notHostNames, 0u);
     }
-    EXPECT_EQ(got.counts.added, kNames / 2);
-    EXPECT_EQ(got.counts.alreadyListed, kNames / 2 + kNames);
-    EXPECT_EQ(got.counts.notHostNames, 0u);
 }
 
 // Names drawn from a small pool, so most come again: in the list (twice, in other cases,
@@ -307,11 +357,13 @@ TEST(BlocklistImport, KeepsWhatAPlainSetKeeps) {
             }
         }
         SCOPED_TRACE(pool);
-        Imported got = ImportText(source, listed, 777);
-        EXPECT_EQ(got.lines, expected);
-        EXPECT_EQ(got.counts.added, expected.size());
-        EXPECT_EQ(got.counts.alreadyListed, alreadyListed);
-        EXPECT_EQ(got.counts.notHostNames, 0u);
+        for (Imported got :
+             {ImportText(source, listed, 777), ImportFile(source, listed, {8192, 1024}, 1000)}) {
+            EXPECT_EQ(got.lines, expected);
+            EXPECT_EQ(got.counts.added, expected.size());
+            EXPECT_EQ(got.counts.alreadyListed, alreadyListed);
+            EXPECT_EQ(got.counts.notHostNames, 0u);
+        }
     }
 }
 
@@ -358,11 +410,62 @@ TEST(BlocklistImport, WholeSitesOverManyNamesCountEachNameOnce) {
         }
         alreadyListed += added ? 0 : 1;
     }
-    Imported got = ImportText(source + source, listed, 1000, true);
-    EXPECT_EQ(got.lines, expected);
-    EXPECT_EQ(got.counts.added, expected.size());
-    EXPECT_EQ(got.counts.alreadyListed, alreadyListed + kNames);
-    EXPECT_EQ(got.counts.notHostNames, 0u);
+    for (Imported got : {ImportText(source + source, listed, 1000, true),
+                         ImportFile(source + source, listed, {4096, 512}, 500, true)}) {
+        EXPECT_EQ(got.lines, expected);
+        EXPECT_EQ(got.counts.added, expected.size());
+        EXPECT_EQ(got.counts.alreadyListed, alreadyListed + kNames);
+        EXPECT_EQ(got.counts.notHostNames, 0u);
+    }
+}
+
+// A store that keeps each line's address apart, as the window's list keeps most.
+class AddressedLines : public LineVector {
+public:
+    void LineParts(size_t index, std::string& buffer, std::string_view& head,
+                   std::string_view& rest) const override {
+        const std::string_view line = Line(index, buffer);
+        const size_t blank = line.find(' ');
+        const size_t cut = blank == std::string_view::npos || blank == 0 ? 0 : blank + 1;
+        head = line.substr(0, cut);
+        rest = line.substr(cut);
+    }
+};
+
+// Only a listed line of the import's address and one name stands for a name, however its
+// blanks and capitals go and whether or not the list keeps its address apart.
+TEST(BlocklistImport, AListedLineOfTheAddressAndOneNameIsListedHoweverItIsKept) {
+    const Lines listed = {"0.0.0.0 Caps.Example",
+                          "0.0.0.0  spaced.example ",
+                          "0.0.0.0 two.example names.example",
+                          "127.0.0.1 other.example",
+                          "0.0.0.0\ttab.example",
+                          "# 0.0.0.0 comment.example",
+                          "0.0.0.0",
+                          "0.0.0.0 ",
+                          "0.0.0.0 last.example"};
+    const std::string source =
+        "caps.example\nspaced.example\ntwo.example\nnames.example\nother.example\n"
+        "tab.example\ncomment.example\nlast.example\n";
+    const Lines expected = {"0.0.0.0 two.example", "0.0.0.0 names.example", "0.0.0.0 other.example",
+                            "0.0.0.0 comment.example"};
+    for (size_t twoThreadsFrom : {BlocklistImport::kTwoThreadsFrom, size_t{1}}) {
+        AddressedLines addressed;
+        for (const std::string& line : listed) {
+            addressed.Append(line);
+        }
+        LineVector plain = StoreOf(listed);
+        for (const LineStore* list :
+             {static_cast<const LineStore*>(&addressed), static_cast<const LineStore*>(&plain)}) {
+            SCOPED_TRACE(list == &plain ? "whole lines" : "addresses apart");
+            BlocklistImport import(*list, {}, false, "box", twoThreadsFrom);
+            BlocklistLineSplitter splitter(import);
+            splitter.Feed(source);
+            splitter.Finish();
+            EXPECT_EQ(import.Counts().alreadyListed, 4u);
+            EXPECT_EQ(Strings(import.TakeNewLines()), expected);
+        }
+    }
 }
 
 // The hosts file's hidden lines are listed too: importing them again adds nothing.

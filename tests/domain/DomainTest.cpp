@@ -340,9 +340,9 @@ TEST_F(Domain, RestrictionListCountsEveryLineChanged) {
         {"a line put back", [&] { list.Restore("0.0.0.0 D.example"); }, 5},
         {"two lines imported",
          [&] {
-             PackedLines lines;
-             ASSERT_TRUE(lines.Add("0.0.0.0 e.example"));
-             ASSERT_TRUE(lines.Add("0.0.0.0 f.example"));
+             ImportedLines lines;
+             ASSERT_TRUE(lines.Add("e.example"));
+             ASSERT_TRUE(lines.Add("f.example"));
              list.AppendLines(lines);
          },
          7},

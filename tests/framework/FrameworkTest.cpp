@@ -67,24 +67,25 @@ TEST(ListModel, KeepsBytesOrderAndSelection) {
 // Every way a line can be kept (whole, or its address kept once; a short or a long length
 // header; in a shared block or one of its own) gives the line back byte for byte, through
 // every reader.
-TEST(ListModel, GivesBackEveryLineWhateverWayItIsKept) {
-    const std::vector<std::string> lines = {
+// Lines kept every way the list keeps them.
+std::vector<std::string> LinesOfEveryKeeping() {
+    return {
         "0.0.0.0 a.example",
-        "0.0.0.0 a.example",                     // the same line twice
-        "0.0.0.0 ",                              // the address alone
-        "0.0.0.0  two-blanks.example",           // the second blank is the line's own
-        "0.0.0.0\ttab.example",                  // no blank after the address: kept whole
-        "127.0.0.1 localhost",                   // a second address
-        "::1 localhost",                         // a third
-        "fe80::1 other.example",                 // a fourth: no room, kept whole
-        "10.0.0.1 host.example",                 // a fifth: kept whole
+        "0.0.0.0 a.example",                             // the same line twice
+        "0.0.0.0 ",                                      // the address alone
+        "0.0.0.0  two-blanks.example",                   // the second blank is the line's own
+        "0.0.0.0\ttab.example",                          // no blank after the address: kept whole
+        "127.0.0.1 localhost",                           // a second address
+        "::1 localhost",                                 // a third
+        "fe80::1 other.example",                         // a fourth: no room, kept whole
+        "10.0.0.1 host.example",                         // a fifth: kept whole
         "0.0.0.0 " + std::string(40, 'n') + ".example",  // a length of two header bytes
-        "0.0.0.0 " + std::string(20000, 'w'),    // a length of three
-        "# a comment line",                      // no address
-        "a.b",                                   // too short for an address and a blank
-        "1.2 ",                                  // an address of three bytes, then nothing
-        "127.0.0.",                              // the start of a kept address only
-        "127.0.0.1",                             // all of it but its blank
+        "0.0.0.0 " + std::string(20000, 'w'),            // a length of three
+        "# a comment line",                              // no address
+        "a.b",                                           // too short for an address and a blank
+        "1.2 ",                                          // an address of three bytes, then nothing
+        "127.0.0.",                                      // the start of a kept address only
+        "127.0.0.1",                                     // all of it but its blank
         "",
         "0.0.0.0 \xff\xe9 bytes",
         "0.0.0.0 " + std::string(300000, 'l'),   // a block of its own
@@ -92,6 +93,10 @@ TEST(ListModel, GivesBackEveryLineWhateverWayItIsKept) {
         std::string(100, '1') + " past the longest address",
         "0.0.0.0 last.example",
     };
+}
+
+TEST(ListModel, GivesBackEveryLineWhateverWayItIsKept) {
+    const std::vector<std::string> lines = LinesOfEveryKeeping();
     ListModel list;
     for (const std::string& line : lines) {
         ASSERT_TRUE(list.Append(line));
@@ -121,6 +126,46 @@ TEST(ListModel, GivesBackEveryLineWhateverWayItIsKept) {
     }
     EXPECT_EQ(list.Line(3), "4.4.4.4 d");
     EXPECT_EQ(list.Line(4), "1.1.1.1 e");
+}
+
+// A line appended in two (its first word and blank, then the rest) is the same line, and
+// comes back in two: a kept address, then the rest, or nothing, then the whole line.
+TEST(ListModel, TakesALineInTwoAndGivesItBackInTwo) {
+    const std::vector<std::string> lines = LinesOfEveryKeeping();
+    ListModel list;
+    ListModel whole;
+    for (const std::string& line : lines) {
+        const size_t blank = line.find(' ');
+        const size_t cut = blank == std::string::npos ? 0 : blank + 1;
+        ASSERT_TRUE(list.Append(line.substr(0, cut), std::string_view(line).substr(cut)));
+        ASSERT_TRUE(whole.Append(line));
+    }
+    ASSERT_EQ(list.Count(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(list.Line(i), lines[i]) << i;
+        std::string_view head;
+        std::string_view rest;
+        list.LineParts(i, head, rest);
+        EXPECT_EQ(std::string(head) + std::string(rest), lines[i]) << i;
+        whole.LineParts(i, head, rest);
+        EXPECT_EQ(std::string(head) + std::string(rest), lines[i]) << i;
+    }
+    // Kept the same way as the whole lines: the same memory.
+    EXPECT_EQ(list.MemoryUsed(), whole.MemoryUsed());
+    std::string_view head;
+    std::string_view rest;
+    list.LineParts(0, head, rest);
+    EXPECT_EQ(head, "0.0.0.0 ");
+    EXPECT_EQ(rest, "a.example");
+    list.LineParts(11, head, rest);  // a comment: no address
+    EXPECT_EQ(head, "");
+    EXPECT_EQ(rest, "# a comment line");
+    // The limit counts both parts.
+    ListModel limited;
+    limited.SetMaxLineSizeForTests(10);
+    EXPECT_TRUE(limited.Append("0.0.0.0 ", "ab"));
+    EXPECT_FALSE(limited.Append("0.0.0.0 ", "abc"));
+    EXPECT_EQ(limited.Count(), 1u);
 }
 
 // A blocklist's lines cost their names, one byte of length and a 4-byte place each: the
