@@ -168,6 +168,9 @@ PlainName LowerPlainName(std::string_view host, char* out, LineHash& hash) {
 // Only a name whose last label is all digits can be an IPv4 address; an IPv6 one holds ':'
 // and is no host name.
 bool MayBeAnAddress(std::string_view name) {
+    if (name.empty() || name.back() < '0' || name.back() > '9') {
+        return false;
+    }
     size_t dot = name.rfind('.');
     std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
     for (char c : last) {
@@ -445,35 +448,52 @@ void BlocklistImport::Settle() {
     } else {
         lookThrough(0, buckets);
     }
-    // The counts, name by name in the order of the source.
-    counts.added = 0;
-    counts.alreadyListed = 0;
-    counts.notHostNames = 0;
-    newPlaces.clear();
-    newPlaces.reserve(total - listedLines);
-    bool nameAdded = false;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const ImportPart& part = *parts[p];
-        counts.notHostNames += part.notHostNames;
-        counts.alreadyListed += part.siteFormsListed;
-        for (size_t i = 0; i < part.filed.size(); ++i) {
-            const Filed& line = part.filed[i];
-            if (line.kind == ImportPart::kListed) {
-                continue;
-            }
-            if (isNew[partStarts[p] + i]) {
-                newPlaces.push_back(PackedLines::Place{static_cast<uint32_t>(p), line.offset});
-                ++counts.added;
-                nameAdded = true;
-            }
-            if (line.kind & ImportPart::kLastOfName) {
-                if (!nameAdded) {
-                    ++counts.alreadyListed;
+    // The counts, name by name in the order of the source; each name's lines are in one
+    // part, so two threads count a run of parts each. (The list's parts hold no names.)
+    struct Tally {
+        ImportCounts counts;
+        std::vector<PackedLines::Place> places;
+    };
+    auto tally = [&](size_t from, size_t to, Tally& into) {
+        into.places.reserve(total - listedLines);
+        for (size_t p = std::max(from, listedParts); p < to; ++p) {
+            const ImportPart& part = *parts[p];
+            into.counts.notHostNames += part.notHostNames;
+            into.counts.alreadyListed += part.siteFormsListed;
+            const uint8_t* partNew = isNew.data() + partStarts[p];
+            bool nameAdded = false;
+            for (size_t i = 0; i < part.filed.size(); ++i) {
+                const Filed& line = part.filed[i];
+                if (partNew[i]) {
+                    into.places.push_back(
+                        PackedLines::Place{static_cast<uint32_t>(p), line.offset});
+                    ++into.counts.added;
+                    nameAdded = true;
                 }
-                nameAdded = false;
+                if (line.kind & ImportPart::kLastOfName) {
+                    into.counts.alreadyListed += nameAdded ? 0 : 1;
+                    nameAdded = false;
+                }
             }
         }
+    };
+    Tally first;
+    Tally second;
+    const size_t made = total - listedLines;
+    if (made >= twoThreadsFrom) {
+        size_t middle = listedParts;
+        while (middle < parts.size() && partStarts[middle] - listedLines < made / 2) {
+            ++middle;
+        }
+        RunBeside([&] { tally(middle, parts.size(), second); }, [&] { tally(0, middle, first); });
+    } else {
+        tally(0, parts.size(), first);
     }
+    counts.added = first.counts.added + second.counts.added;
+    counts.alreadyListed = first.counts.alreadyListed + second.counts.alreadyListed;
+    counts.notHostNames = first.counts.notHostNames + second.counts.notHostNames;
+    newPlaces = std::move(first.places);
+    newPlaces.insert(newPlaces.end(), second.places.begin(), second.places.end());
 }
 
 ImportedLines BlocklistImport::TakeNewLines() {

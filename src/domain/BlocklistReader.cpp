@@ -132,6 +132,14 @@ void ReadBlocklistLine(std::string_view line, BlocklistSink& sink) {
         ReadAdblockLine(line, sink);
         return;
     }
+    // The commonest line of all: the usual address, a blank and one name, nothing to weigh.
+    if (line.size() > 8 && line.compare(0, 7, "0.0.0.0") == 0 && IsBlank(line[7])) {
+        const std::string_view name = line.substr(8);
+        if ((KindsIn(name) & (kControl | kBlank | kHashMark | kRuleMark)) == 0) {
+            sink.Name(name);
+            return;
+        }
+    }
     unsigned kinds = KindsIn(line);
     if (kinds & kControl) {
         sink.NotAName();

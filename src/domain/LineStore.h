@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,24 @@ public:
     }
     // False, with nothing appended, when the store cannot hold the line whole.
     virtual bool Append(std::string_view line) = 0;
+    // Makes room ahead for `count` lines in all (a hint: appends work without it).
+    virtual void Reserve(size_t count) { (void)count; }
     // Appends the line `head` + `rest`, where `head` is an address and its blank.
     virtual bool AppendParts(std::string_view head, std::string_view rest) {
         std::string line;
         line.reserve(head.size() + rest.size());
         line.append(head).append(rest);
         return Append(line);
+    }
+    // Appends `count` lines, `head` + `rest(i)` each, as AppendParts would one by one; the
+    // number appended.
+    virtual size_t AppendAll(std::string_view head, size_t count,
+                             const std::function<std::string_view(size_t)>& rest) {
+        size_t appended = 0;
+        for (size_t i = 0; i < count; ++i) {
+            appended += AppendParts(head, rest(i)) ? 1 : 0;
+        }
+        return appended;
     }
     virtual void Delete(size_t index) = 0;
 };

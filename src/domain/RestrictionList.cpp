@@ -120,12 +120,9 @@ RestrictionList::OtherForms RestrictionList::OtherSiteForms(size_t index) const 
 }
 
 size_t RestrictionList::AppendLines(const ImportedLines& newLines) {
-    size_t appended = 0;
-    for (size_t i = 0; i < newLines.size(); ++i) {
-        if (lines.AppendParts(kImportHead, newLines.Name(i))) {
-            ++appended;
-        }
-    }
+    lines.Reserve(lines.Count() + newLines.size());
+    const size_t appended = lines.AppendAll(kImportHead, newLines.size(),
+                                            [&newLines](size_t i) { return newLines.Name(i); });
     if (appended != 0) {
         Changed(appended);
     }

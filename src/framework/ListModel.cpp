@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/Threads.h"
+
 namespace qv {
 
 namespace {
@@ -22,6 +24,16 @@ size_t HeaderSize(uint64_t value) {
         ++size;
     }
     return size;
+}
+
+// Writes a line's header at `out`, 7 bits a byte; the place after it.
+char* PutHeader(char* out, uint64_t header) {
+    while (header >= 0x80) {
+        *out++ = static_cast<char>((header & 0x7f) | 0x80);
+        header >>= 7;
+    }
+    *out++ = static_cast<char>(header);
+    return out;
 }
 
 }  // namespace
@@ -128,12 +140,7 @@ bool ListModel::Keep(unsigned address, std::string_view rest) {
         }
         blockBytes += static_cast<size_t>(count << kUnitBits);
     }
-    char* out = units[at >> kUnitBits] + (at & (kUnitSize - 1));
-    while (header >= 0x80) {
-        *out++ = static_cast<char>((header & 0x7f) | 0x80);
-        header >>= 7;
-    }
-    *out++ = static_cast<char>(header);
+    char* out = PutHeader(units[at >> kUnitBits] + (at & (kUnitSize - 1)), header);
     if (!rest.empty()) {
         std::memcpy(out, rest.data(), rest.size());
     }
@@ -142,6 +149,93 @@ bool ListModel::Keep(unsigned address, std::string_view rest) {
         observer->LinesAppended(places.size() - 1, 1);
     }
     return true;
+}
+
+size_t ListModel::AppendAll(std::string_view head, size_t count,
+                            const std::function<std::string_view(size_t)>& rest,
+                            size_t twoThreadsFrom) {
+    const bool wasBatching = batching;
+    BeginBatch();
+    Reserve(places.size() + count);
+    size_t appended = 0;
+    size_t next = 0;
+    const unsigned address = head.empty() ? 0 : AddressOf(head);
+    const bool kept = address != 0 && addresses[address - 1].size() == head.size();
+    if (kept && count >= twoThreadsFrom) {
+        // The second half goes into units of its own on another thread, as far as its lines
+        // are short ones the list would keep; the first half is appended here meanwhile. The
+        // other units then follow this list's, their places moved on by as many units.
+        struct Side {
+            std::vector<std::unique_ptr<char[]>> blocks;
+            std::vector<uint32_t> places;
+            uint64_t fillAt = 0;
+            uint64_t fillEnd = 0;
+            size_t done = 0;  // lines kept from the half's start
+        };
+        const size_t half = count / 2;
+        const size_t longest = maxLineSize;
+        // Each thread writes to cache lines of its own: the list's members are this one's.
+        alignas(64) Side side;
+        auto fillSide = [&] {
+            side.places.reserve(count - half);
+            for (size_t i = half; i < count; ++i) {
+                const std::string_view text = rest(i);
+                uint64_t header = (static_cast<uint64_t>(text.size()) << kKindBits) | address;
+                const uint64_t size = HeaderSize(header) + text.size();
+                if (head.size() + text.size() > longest || size > kUnitSize / 4) {
+                    break;  // left for this thread, after the others
+                }
+                if (side.fillAt + size > side.fillEnd) {
+                    side.fillAt = uint64_t{side.blocks.size()} << kUnitBits;
+                    side.fillEnd = side.fillAt + kUnitSize;
+                    side.blocks.push_back(std::make_unique<char[]>(kUnitSize));
+                }
+                char* out =
+                    side.blocks[side.fillAt >> kUnitBits].get() + (side.fillAt & (kUnitSize - 1));
+                out = PutHeader(out, header);
+                if (!text.empty()) {
+                    std::memcpy(out, text.data(), text.size());
+                }
+                side.places.push_back(static_cast<uint32_t>(side.fillAt));
+                side.fillAt += size;
+                ++side.done;
+            }
+        };
+        RunBeside(fillSide, [&] {
+            size_t here = 0;
+            for (size_t i = 0; i < half; ++i) {
+                const std::string_view text = rest(i);
+                here += head.size() + text.size() <= longest && Keep(address, text) ? 1 : 0;
+            }
+            appended = here;
+        });
+        next = half;
+        const uint64_t base = uint64_t{units.size()} << kUnitBits;
+        if (!side.blocks.empty() &&
+            base + (uint64_t{side.blocks.size()} << kUnitBits) <= maxBytes) {
+            for (auto& block : side.blocks) {
+                units.push_back(block.get());
+                blocks.push_back(std::move(block));
+                blockBytes += kUnitSize;
+            }
+            for (uint32_t place : side.places) {
+                places.push_back(static_cast<uint32_t>(base + place));
+            }
+            fillAt = base + side.fillAt;
+            fillEnd = base + side.fillEnd;
+            appended += side.done;
+            next = half + side.done;
+        }
+        // Otherwise (past the bytes the list may hold) the half is appended here, line by
+        // line, as it would have been.
+    }
+    for (size_t i = next; i < count; ++i) {
+        appended += Append(head, rest(i)) ? 1 : 0;
+    }
+    if (!wasBatching) {
+        EndBatch();
+    }
+    return appended;
 }
 
 std::string ListModel::Line(size_t index) const {

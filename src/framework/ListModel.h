@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +66,13 @@ public:
     // Appends the line `head` + `rest`, where `head` is an address and its blank, as many lines
     // start (a kept address is then not looked for again in the line).
     bool Append(std::string_view head, std::string_view rest);
+    // Appends `count` lines, `head` + `rest(i)` each, as Append would one by one, told to the
+    // observer as one append; the number appended. From `twoThreadsFrom` lines on, two threads
+    // share the work.
+    static constexpr size_t kTwoThreadsFrom = size_t{1} << 16;
+    size_t AppendAll(std::string_view head, size_t count,
+                     const std::function<std::string_view(size_t)>& rest,
+                     size_t twoThreadsFrom = kTwoThreadsFrom);
     // The longest line the list holds (a line's length is kept in 32 bits).
     size_t MaxLineSize() const { return maxLineSize; }
     // A lower limit, for tests: a line of 4 GiB does not fit a test's memory.
@@ -74,7 +83,13 @@ public:
     void Delete(size_t index);
     void Clear();
     void Select(int index);
-    void Reserve(size_t count) { places.reserve(count); }
+    // Makes room for `count` lines in all; a list that has to grow for them at least doubles,
+    // so that many small reserves cost no more than the appends would.
+    void Reserve(size_t count) {
+        if (count > places.capacity()) {
+            places.reserve(std::max(count, 2 * places.capacity()));
+        }
+    }
 
     // Appends made between the two calls reach the observer as one notification.
     void BeginBatch();

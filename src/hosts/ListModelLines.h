@@ -21,8 +21,13 @@ public:
         list.LineParts(index, head, rest);
     }
     bool Append(std::string_view line) override { return list.Append(line); }
+    void Reserve(size_t count) override { list.Reserve(count); }
     bool AppendParts(std::string_view head, std::string_view rest) override {
         return list.Append(head, rest);
+    }
+    size_t AppendAll(std::string_view head, size_t count,
+                     const std::function<std::string_view(size_t)>& rest) override {
+        return list.AppendAll(head, count, rest);
     }
     void Delete(size_t index) override { list.Delete(index); }
 

@@ -209,6 +209,69 @@ TEST(ListModel, RefusesALineWhenItsBytesCannotBeAddressed) {
     EXPECT_TRUE(list.Append(line));
 }
 
+// Many lines appended at once, half of them by another thread into units of their own: the
+// same lines and refusals as one Append after another, whatever the lines, the list's limits
+// and the address in front, and one append told to the observer.
+TEST(ListModel, AppendsManyLinesAtOnceAsOneByOne) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::vector<std::string> rests;
+        size_t maxLineSize;
+        uint64_t maxBytes;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        names.push_back("name" + std::to_string(i) + ".example");
+    }
+    std::vector<std::string> withLong = names;
+    withLong[2000] = std::string(300000, 'l');  // a block of its own, in the second half
+    std::vector<std::string> withTooLong = names;
+    withTooLong[1800] = std::string(100, 't');
+    withTooLong[2500] = std::string(100, 'u');
+    std::vector<std::string> large(3000, std::string(1000, 'x'));  // more than the limit holds
+    const std::vector<Case> cases = {
+        {"short names", "0.0.0.0 ", names, UINT32_MAX, uint64_t{1} << 32},
+        {"a long line in the second half", "0.0.0.0 ", withLong, UINT32_MAX, uint64_t{1} << 32},
+        {"lines over the longest refused", "0.0.0.0 ", withTooLong, 64, uint64_t{1} << 32},
+        {"more bytes than the list may hold", "0.0.0.0 ", large, UINT32_MAX, 2 << 20},
+        {"no address in front", "# ", names, UINT32_MAX, uint64_t{1} << 32},
+        {"nothing in front", "", names, UINT32_MAX, uint64_t{1} << 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t twoThreadsFrom : {size_t{2}, ListModel::kTwoThreadsFrom}) {
+            ListModel oneByOne;
+            ListModel atOnce;
+            for (ListModel* list : {&oneByOne, &atOnce}) {
+                list->SetMaxLineSizeForTests(c.maxLineSize);
+                list->SetMaxBytesForTests(c.maxBytes);
+                ASSERT_TRUE(list->Append("127.0.0.1 localhost"));
+            }
+            size_t appended = 0;
+            for (const std::string& rest : c.rests) {
+                appended += oneByOne.Append(c.head, rest) ? 1 : 0;
+            }
+            RecordingObserver seen;
+            atOnce.SetObserver(&seen);
+            EXPECT_EQ(atOnce.AppendAll(
+                          c.head, c.rests.size(),
+                          [&](size_t i) { return std::string_view(c.rests[i]); }, twoThreadsFrom),
+                      appended);
+            EXPECT_EQ(seen.events,
+                      std::vector<std::string>{"append 1+" + std::to_string(appended)});
+            ASSERT_EQ(atOnce.Count(), oneByOne.Count());
+            for (size_t i = 0; i < atOnce.Count(); ++i) {
+                ASSERT_EQ(atOnce.Line(i), oneByOne.Line(i)) << i;
+            }
+            // Lines appended afterwards go on after them.
+            EXPECT_EQ(atOnce.Append("0.0.0.0 after.example"),
+                      oneByOne.Append("0.0.0.0 after.example"));
+            EXPECT_EQ(atOnce.Line(atOnce.Count() - 1), oneByOne.Line(oneByOne.Count() - 1));
+        }
+    }
+}
+
 TEST(Dialog, KeysAndClicksFollowTheTemplate) {
     HeadlessToolkit ui;
     NewRestrictionDialog dialog(ui);
