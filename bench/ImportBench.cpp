@@ -1,10 +1,12 @@
 // Importing a large blocklist: a 1,000,000-line file into an empty list and into a list of
 // 1,000,000 other lines, each beside the load of the same file as the hosts file in the same
 // run, through the real readers and the headless list model.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "domain/BlocklistImport.h"
@@ -100,27 +102,35 @@ int main() {
     bool allMet = true;
     // Into an empty list, beside the load of the blocklist itself as the hosts file.
     WriteFile(hosts, blocklistBytes);
+    // Every figure is the median of five runs, so that one run the machine slowed down for
+    // other work does not decide it.
+    constexpr int kRuns = 5;
     size_t loaded = 0;
-    double load = MedianSeconds(3, [&] {
+    double load = MedianSeconds(kRuns, [&] {
         qv::ListModel list;
         Load(*platform, list);
         loaded = list.Count();
     });
     size_t added = 0;
-    double intoEmpty = MedianSeconds(3, [&] {
+    double intoEmpty = MedianSeconds(kRuns, [&] {
         qv::ListModel list;
         added = Import(*platform, blocklist, list);
     });
     // Into a list of a million other lines: the load of those lines, then the import.
     WriteFile(hosts, MakeHostsFile(kLines, "h"));
-    double loadOther = 0;
-    double intoFull = 0;
+    std::vector<double> loadsOther;
+    std::vector<double> intoFulls;
     size_t addedToFull = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         qv::ListModel list;
-        loadOther += MedianSeconds(1, [&] { Load(*platform, list); }) / 3;
-        intoFull += MedianSeconds(1, [&] { addedToFull = Import(*platform, blocklist, list); }) / 3;
+        loadsOther.push_back(MedianSeconds(1, [&] { Load(*platform, list); }));
+        intoFulls.push_back(
+            MedianSeconds(1, [&] { addedToFull = Import(*platform, blocklist, list); }));
     }
+    std::sort(loadsOther.begin(), loadsOther.end());
+    std::sort(intoFulls.begin(), intoFulls.end());
+    const double loadOther = loadsOther[kRuns / 2];
+    const double intoFull = intoFulls[kRuns / 2];
     std::printf(
         "  1,000,000-line blocklist (%.1f MB): load %.0f ms (%zu lines); import into an empty "
         "list %.0f ms (%zu new); into 1,000,000 other lines %.0f ms (%zu new, those lines "

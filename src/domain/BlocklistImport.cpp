@@ -195,7 +195,7 @@ char* ImportPart::StartLine(size_t size) {
     }
     const auto length = static_cast<uint32_t>(size);
     std::memcpy(at, &length, 4);
-    filed.push_back(Filed{0, offset, kStarted});
+    filed.push_back(Filed{0, 0, offset});
     return at + BlocklistImport::kHead;
 }
 
@@ -208,14 +208,15 @@ void ImportPart::EndLine(bool fromList, bool lastOfName) {
 
 void ImportPart::EndLine(bool fromList, bool lastOfName, uint64_t hash) {
     Filed& line = filed.back();
-    line.hash = hash;
-    line.kind = fromList ? kListed : (kMade | (lastOfName ? kLastOfName : 0));
+    line.hashLow = (static_cast<uint32_t>(hash) & ~kMarks) | kEnded |
+                   (!fromList && lastOfName ? kLastOfName : 0);
+    line.hashHigh = static_cast<uint32_t>(hash >> 32);
     ++fineCounts[hash >> (64 - kFineBits)];
 }
 
 void ImportPart::DropLine() {
-    if (filed.back().kind != kStarted) {
-        --fineCounts[filed.back().hash >> (64 - kFineBits)];
+    if (filed.back().Ended()) {
+        --fineCounts[filed.back().Hash() >> (64 - kFineBits)];
     }
     bytes.TrimTo(filed.back().offset);
     filed.pop_back();
@@ -244,7 +245,7 @@ bool BlocklistImport::SameLine(uint32_t a, uint32_t b) const {
     const ImportPart& partB = PartOf(b, localB);
     const ImportPart::Filed& lineA = partA.filed[localA];
     const ImportPart::Filed& lineB = partB.filed[localB];
-    if (lineA.hash != lineB.hash) {
+    if (lineA.Hash() != lineB.Hash()) {
         return false;
     }
     const char* headA = partA.bytes.At(lineA.offset);
@@ -281,7 +282,7 @@ void BlocklistImport::Settle() {
     };
     auto mayBeMade = [&](uint64_t hash) {
         const uint64_t bits = filterBits(hash);
-        return (filter[hash & wordMask] & bits) == bits;
+        return (filter[(hash >> 2) & wordMask] & bits) == bits;
     };
     std::vector<std::vector<uint32_t>> passed(listedParts);  // per list part, its own indices
     std::vector<std::vector<uint32_t>> listedCounts(listedParts);
@@ -296,7 +297,8 @@ void BlocklistImport::Settle() {
             into.assign(words, 0);
             for (size_t p = from; p < to; ++p) {
                 for (const Filed& line : parts[p]->filed) {
-                    into[line.hash & wordMask] |= filterBits(line.hash);
+                    const uint64_t hash = line.Hash();
+                    into[(hash >> 2) & wordMask] |= filterBits(hash);
                 }
             }
         };
@@ -304,9 +306,10 @@ void BlocklistImport::Settle() {
             listedCounts[p].assign(size_t{1} << kFineBits, 0);
             const std::vector<Filed>& filed = parts[p]->filed;
             for (size_t i = 0; i < filed.size(); ++i) {
-                if (mayBeMade(filed[i].hash)) {
+                const uint64_t hash = filed[i].Hash();
+                if (mayBeMade(hash)) {
                     passed[p].push_back(static_cast<uint32_t>(i));
-                    ++listedCounts[p][filed[i].hash >> (64 - kFineBits)];
+                    ++listedCounts[p][hash >> (64 - kFineBits)];
                 }
             }
         };
@@ -389,7 +392,7 @@ void BlocklistImport::Settle() {
             const std::vector<Filed>& filed = parts[p]->filed;
             const uint32_t first = partStarts[p];
             auto sortLine = [&](uint32_t i) {
-                const uint64_t hash = filed[i].hash;
+                const uint64_t hash = filed[i].Hash();
                 order[partNext[(hash >> shift) >> (kFineBits - bits)]++] =
                     Entry{static_cast<uint32_t>(hash) | 1U, first + i};
             };
@@ -421,14 +424,14 @@ void BlocklistImport::Settle() {
         for (size_t b = from; b < to; ++b) {
             const size_t count = starts[b + 1] - starts[b];
             size_t capacity = 16;
-            while (capacity < 2 * count) {
+            while (capacity < count + count / 2) {
                 capacity *= 2;
             }
             table.assign(capacity, Entry{0, 0});
             const size_t mask = capacity - 1;
             for (size_t k = starts[b]; k < starts[b + 1]; ++k) {
                 const Entry line = order[k];
-                size_t i = (line.tag >> 1) & mask;
+                size_t i = (line.tag >> 2) & mask;
                 bool found = false;
                 for (; table[i].tag != 0; i = (i + 1) & mask) {
                     if (table[i].tag == line.tag && SameLine(table[i].index, line.index)) {
@@ -470,7 +473,7 @@ void BlocklistImport::Settle() {
                     ++into.counts.added;
                     nameAdded = true;
                 }
-                if (line.kind & ImportPart::kLastOfName) {
+                if (line.LastOfName()) {
                     into.counts.alreadyListed += nameAdded ? 0 : 1;
                     nameAdded = false;
                 }

@@ -76,15 +76,19 @@ private:
     void DropLine();
     bool Empty() const { return filed.empty() && notHostNames == 0 && siteFormsListed == 0; }
 
+    // A line in the block: its hash, whose two low bits are taken for what is known of the
+    // line, in 12 bytes (a million lines of a list and as many of a source are many bytes).
     struct Filed {
-        uint64_t hash;
+        uint32_t hashLow;
+        uint32_t hashHigh;
         uint32_t offset;  // in the block
-        uint32_t kind;    // kListed, or a made line (kMade, with kLastOfName on a name's last)
+        uint64_t Hash() const { return (uint64_t{hashHigh} << 32) | (hashLow & ~kMarks); }
+        bool Ended() const { return (hashLow & kEnded) != 0; }
+        bool LastOfName() const { return (hashLow & kLastOfName) != 0; }
     };
-    static constexpr uint32_t kListed = 0;
-    static constexpr uint32_t kMade = 1;
-    static constexpr uint32_t kLastOfName = 2;
-    static constexpr uint32_t kStarted = 4;  // not ended yet: no hash
+    static constexpr uint32_t kEnded = 1;       // hashed (a line started and not ended has none)
+    static constexpr uint32_t kLastOfName = 2;  // a made line, the last of its name's forms
+    static constexpr uint32_t kMarks = kEnded | kLastOfName;
     static constexpr unsigned kFineBits = 12;
 
     const BlocklistImport& import;
