@@ -183,8 +183,7 @@ bool MayBeAnAddress(std::string_view name) {
 
 }  // namespace
 
-ImportPart::ImportPart(const BlocklistImport& import)
-    : import(import), fineCounts(size_t{1} << kFineBits, 0) {}
+ImportPart::ImportPart(const BlocklistImport& import) : import(import) {}
 
 char* ImportPart::StartLine(size_t size) {
     uint32_t offset = 0;
@@ -211,11 +210,19 @@ void ImportPart::EndLine(bool fromList, bool lastOfName, uint64_t hash) {
     line.hashLow = (static_cast<uint32_t>(hash) & ~kMarks) | kEnded |
                    (!fromList && lastOfName ? kLastOfName : 0);
     line.hashHigh = static_cast<uint32_t>(hash >> 32);
-    ++fineCounts[hash >> (64 - kFineBits)];
+    // The lines of the finest buckets are counted once there are enough for buckets at all.
+    if (!fineCounts.empty()) {
+        ++fineCounts[hash >> (64 - kFineBits)];
+    } else if (filed.size() >= BlocklistImport::kOneBucket) {
+        fineCounts.assign(size_t{1} << kFineBits, 0);
+        for (const Filed& ended : filed) {
+            ++fineCounts[ended.Hash() >> (64 - kFineBits)];
+        }
+    }
 }
 
 void ImportPart::DropLine() {
-    if (filed.back().Ended()) {
+    if (filed.back().Ended() && !fineCounts.empty()) {
         --fineCounts[filed.back().Hash() >> (64 - kFineBits)];
     }
     bytes.TrimTo(filed.back().offset);
@@ -285,7 +292,6 @@ void BlocklistImport::Settle() {
         return (filter[(hash >> 2) & wordMask] & bits) == bits;
     };
     std::vector<std::vector<uint32_t>> passed(listedParts);  // per list part, its own indices
-    std::vector<std::vector<uint32_t>> listedCounts(listedParts);
     if (listedLines != 0) {
         const uint64_t made = total - listedLines;
         size_t words = 64;
@@ -303,13 +309,11 @@ void BlocklistImport::Settle() {
             }
         };
         auto pick = [&](size_t p) {
-            listedCounts[p].assign(size_t{1} << kFineBits, 0);
             const std::vector<Filed>& filed = parts[p]->filed;
             for (size_t i = 0; i < filed.size(); ++i) {
                 const uint64_t hash = filed[i].Hash();
                 if (mayBeMade(hash)) {
                     passed[p].push_back(static_cast<uint32_t>(i));
-                    ++listedCounts[p][hash >> (64 - kFineBits)];
                 }
             }
         };
@@ -335,16 +339,10 @@ void BlocklistImport::Settle() {
             }
         }
     }
-    // The lines of each part in each of the finest buckets: the listed ones that passed, and
-    // every made one, counted as it was filed.
-    auto fineCounts = [&](size_t p) -> const std::vector<uint32_t>& {
-        return p < listedParts ? listedCounts[p] : parts[p]->fineCounts;
-    };
+    // The lines to sort: the listed ones that passed, and every made one.
     size_t sorted = 0;
     for (size_t p = 0; p < parts.size(); ++p) {
-        for (uint32_t count : fineCounts(p)) {
-            sorted += count;
-        }
+        sorted += p < listedParts ? passed[p].size() : parts[p]->filed.size();
     }
     // Buckets of some 4,000 lines: each one's table stays in the cache. A coarser bucket is a
     // run of the finest ones.
@@ -354,11 +352,32 @@ void BlocklistImport::Settle() {
     }
     const size_t buckets = size_t{1} << bits;
     const unsigned shift = 64 - kFineBits;
+    auto bucketOf = [&](uint64_t hash) { return (hash >> shift) >> (kFineBits - bits); };
+    // How many lines each part sorts into each bucket: from the finest buckets' counts kept as
+    // a large part was filed, or counted here.
+    std::vector<uint32_t> partCounts(parts.size() * buckets, 0);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        uint32_t* counts = &partCounts[p * buckets];
+        const std::vector<Filed>& filed = parts[p]->filed;
+        const std::vector<uint32_t>& fine = parts[p]->fineCounts;
+        if (p < listedParts) {
+            for (uint32_t i : passed[p]) {
+                ++counts[bucketOf(filed[i].Hash())];
+            }
+        } else if (!fine.empty()) {
+            for (size_t f = 0; f < fine.size(); ++f) {
+                counts[f >> (kFineBits - bits)] += fine[f];
+            }
+        } else {
+            for (const Filed& line : filed) {
+                ++counts[bucketOf(line.Hash())];
+            }
+        }
+    }
     std::vector<uint32_t> starts(buckets + 1, 0);
     for (size_t p = 0; p < parts.size(); ++p) {
-        const std::vector<uint32_t>& fine = fineCounts(p);
-        for (size_t f = 0; f < fine.size(); ++f) {
-            starts[(f >> (kFineBits - bits)) + 1] += fine[f];
+        for (size_t b = 0; b < buckets; ++b) {
+            starts[b + 1] += partCounts[p * buckets + b];
         }
     }
     for (size_t b = 0; b < buckets; ++b) {
@@ -380,9 +399,8 @@ void BlocklistImport::Settle() {
             for (size_t b = 0; b < buckets; ++b) {
                 partNext[b] = at[b];
             }
-            const std::vector<uint32_t>& fine = fineCounts(p);
-            for (size_t f = 0; f < fine.size(); ++f) {
-                at[f >> (kFineBits - bits)] += fine[f];
+            for (size_t b = 0; b < buckets; ++b) {
+                at[b] += partCounts[p * buckets + b];
             }
         }
     }
@@ -393,7 +411,7 @@ void BlocklistImport::Settle() {
             const uint32_t first = partStarts[p];
             auto sortLine = [&](uint32_t i) {
                 const uint64_t hash = filed[i].Hash();
-                order[partNext[(hash >> shift) >> (kFineBits - bits)]++] =
+                order[partNext[bucketOf(hash)]++] =
                     Entry{static_cast<uint32_t>(hash) | 1U, first + i};
             };
             if (p < listedParts) {

@@ -94,7 +94,8 @@ private:
     const BlocklistImport& import;
     LineBlock bytes;
     std::vector<Filed> filed;  // every line in the block, in the order it came
-    // How many lines were filed in each of the finest buckets of the settling.
+    // How many lines were filed in each of the finest buckets of the settling (counted from
+    // the first kOneBucket lines on: a small part is counted when it is settled).
     std::vector<uint32_t> fineCounts;
     size_t notHostNames = 0;
     size_t siteFormsListed = 0;  // names with whole sites whose site has no forms to add
@@ -143,6 +144,9 @@ public:
     static constexpr size_t kHead = PackedLines::kHead;
     static constexpr size_t kTwoThreadsFrom = size_t{1} << 16;
 
+    // Lines a bucket of the settling is made for.
+    static constexpr size_t kOneBucket = 4096;
+
 private:
     friend class ImportPart;
     ImportPart& AddPart();
@@ -151,8 +155,6 @@ private:
     // The part that holds the line filed `index`th over all parts, and its place there.
     const ImportPart& PartOf(uint32_t index, uint32_t& local) const;
     bool SameLine(uint32_t a, uint32_t b) const;
-
-    static constexpr size_t kOneBucket = 4096;  // lines a bucket of Settle's is made for
 
     bool wholeSite;
     std::string ownName;

@@ -1,6 +1,7 @@
 #include "domain/ImportJob.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/HostNames.h"
 #include "platform/Threads.h"
@@ -9,7 +10,11 @@ namespace qv {
 
 ImportJob::ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines,
                      bool wholeSite, size_t twoThreadsFrom)
-    : import(list, hiddenLines, wholeSite, MachineHostName(), twoThreadsFrom), splitter(import) {}
+    : ImportJob(list, hiddenLines, wholeSite, twoThreadsFrom, MachineHostName()) {}
+
+ImportJob::ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines,
+                     bool wholeSite, size_t twoThreadsFrom, std::string ownName)
+    : import(list, hiddenLines, wholeSite, std::move(ownName), twoThreadsFrom), splitter(import) {}
 
 bool ImportJob::OpenFile(FileSystem& files, const std::string& source) {
     path = source;
@@ -62,6 +67,17 @@ bool ImportJob::ReadFile(size_t stopAfterLines) {
         lines.store(splitter.Lines());
     }
     return false;
+}
+
+void ImportJob::ReadBytes(std::string_view source) {
+    const size_t window = std::max<size_t>(windows.window, 1);
+    for (size_t at = 0; at < source.size(); at += window) {
+        Feed(source.substr(at, window));
+        bytesRead.fetch_add(std::min(window, source.size() - at));
+    }
+    splitter.Finish();
+    lines.store(splitter.Lines());
+    Finish(true);
 }
 
 void ImportJob::Feed(std::string_view window) {

@@ -23,6 +23,9 @@ class ImportJob {
 public:
     ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines, bool wholeSite,
               size_t twoThreadsFrom = BlocklistImport::kTwoThreadsFrom);
+    // With the computer's host name given (for the tests, whose computer may have any name).
+    ImportJob(const LineStore& list, const std::vector<std::string>& hiddenLines, bool wholeSite,
+              size_t twoThreadsFrom, std::string ownName);
 
     // A file: opens it (false, with the failure in the result, when it cannot be opened).
     bool OpenFile(FileSystem& files, const std::string& path);
@@ -37,6 +40,10 @@ public:
         size_t twoThreadsFrom = size_t{256} << 10;
     };
     void ReadFileIn(const Windows& windows) { this->windows = windows; }
+
+    // Reads `source` as the bytes of a file, window by window as ReadFile does; finished
+    // then. (For the tests and the fuzzer, which have the bytes at hand.)
+    void ReadBytes(std::string_view source);
 
     // A web address: downloads it whole through the reader, within `limits`; finished then.
     void DownloadAll(const std::string& address, const DownloadLimits& limits);

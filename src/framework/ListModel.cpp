@@ -106,7 +106,7 @@ bool ListModel::Append(std::string_view head, std::string_view rest) {
     return Append(line);
 }
 
-bool ListModel::Keep(unsigned address, std::string_view rest) {
+inline bool ListModel::Keep(unsigned address, std::string_view rest) {
     uint64_t header = (static_cast<uint64_t>(rest.size()) << kKindBits) | address;
     const size_t headerSize = HeaderSize(header);
     const uint64_t size = headerSize + rest.size();

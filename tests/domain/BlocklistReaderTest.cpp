@@ -85,7 +85,7 @@ Imported ImportFile(const std::string& source, const Lines& listed, ImportJob::W
     const std::unique_ptr<Platform> platform = CreatePlatform(PathMap::ForRoot(root.String()));
     test::WriteBytes(root / "list.txt", source);
     LineVector list = StoreOf(listed);
-    ImportJob job(list, {}, wholeSite, twoThreadsFrom);
+    ImportJob job(list, {}, wholeSite, twoThreadsFrom, "quorvex-test-box");
     job.ReadFileIn(windows);
     EXPECT_TRUE(job.OpenFile(platform->Files(), (root / "list.txt").string()));
     EXPECT_TRUE(job.ReadFile());
@@ -116,22 +116,12 @@ TEST_P(BlocklistReaders, ReadsEachFormatInPiecesOfAnySize) {
 }
 
 // Read in windows by two threads, with the list filed and the lines settled by two: the same
-// lines, counts and lines read, however the windows cut the lines. (The machine's own name
-// stands for the test's computer name, which the job cannot be given.)
+// lines, counts and lines read, however the windows cut the lines.
 TEST_P(BlocklistReaders, ReadsEachFormatInWindowsOnTwoThreads) {
     const ReaderCase& c = GetParam();
-    std::string source = c.source;
-    const std::string ownName = MachineHostName();
-    for (size_t at = source.find("Quorvex-Test-Box"); at != std::string::npos;
-         at = source.find("Quorvex-Test-Box")) {
-        if (ownName.empty()) {
-            GTEST_SKIP() << "this computer has no host name";
-        }
-        source.replace(at, 16, ownName);
-    }
     for (const ImportJob::Windows& windows : kTwoThreadWindows) {
         SCOPED_TRACE("windows of " + std::to_string(windows.window));
-        Imported got = ImportFile(source, c.listed, windows, 1);
+        Imported got = ImportFile(c.source, c.listed, windows, 1);
         EXPECT_EQ(got.lines, c.expected);
         EXPECT_EQ(got.counts.added, c.expected.size());
         EXPECT_EQ(got.counts.alreadyListed, c.alreadyListed);
