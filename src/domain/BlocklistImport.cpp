@@ -108,6 +108,34 @@ uint64_t HashLine(const char* data, size_t size) {
     return hash.Done();
 }
 
+// Lowers `text` into `out` (room for its size) a word at a time, hashing the lowered words:
+// each word goes through `take(word, again)`, which looks at it and gives it back lowered.
+// The last bytes are read as the word that ends with the text (`again`: its first bytes were
+// taken already, and each pair of neighbours in it was too, or is new there), or, in a text
+// shorter than a word, with letters past its end, where there is nothing to find.
+template <typename Take>
+void LowerByWords(std::string_view text, char* out, LineHash& hash, Take&& take) {
+    const size_t size = text.size();
+    size_t at = 0;
+    for (; size - at >= 8; at += 8) {
+        const uint64_t lowered = take(LoadWord(text.data() + at), false);
+        std::memcpy(out + at, &lowered, 8);
+        hash.Word(lowered);
+    }
+    const size_t rest = size - at;
+    if (rest > 0 && size >= 8) {
+        const uint64_t lowered = take(LoadWord(text.data() + size - 8), true);
+        std::memcpy(out + size - 8, &lowered, 8);
+        hash.Tail(lowered >> (8 * (8 - rest)));
+    } else if (rest > 0) {
+        const uint64_t past = PastFirst(rest);
+        const uint64_t lowered =
+            take(LoadTail(text.data(), rest, size) | (kOnes * 'a' & past), false) & ~past;
+        StoreTail(out, lowered, rest);
+        hash.Tail(lowered);
+    }
+}
+
 // A name that is already bare (letters, digits, hyphens, underscores and dots, no blanks)
 // needs no cutting as a URL; it is checked against the host-name rules as it is lowered into
 // `out` (room for its size) and hashed, a word at a time.
@@ -117,39 +145,17 @@ PlainName LowerPlainName(std::string_view host, char* out, LineHash& hash) {
     uint64_t notPlain = 0;
     uint64_t emptyLabel = 0;
     uint64_t dotBefore = kHighs;  // the name's start counts as a dot: no label may be empty
-    auto take = [&](uint64_t word) {
+    LowerByWords(host, out, hash, [&](uint64_t word, bool again) {
         const uint64_t seven = word & ~kHighs;
         const uint64_t dots = BytesEqual(word, '.');
         const uint64_t plain = BytesFromTo(seven | (kOnes * 0x20), 'a', 'z') |
                                BytesFromTo(seven, '0', '9') | BytesFromTo(seven, '-', '.') |
                                BytesEqual(word, '_');
         notPlain |= ~plain | word;
-        emptyLabel |= dots & ((dots << 8) | (dotBefore >> 56));
+        emptyLabel |= dots & ((dots << 8) | ((again ? 0 : dotBefore) >> 56));
         dotBefore = dots;
         return LowerWord(word);
-    };
-    size_t at = 0;
-    for (; size - at >= 8; at += 8) {
-        const uint64_t lowered = take(LoadWord(host.data() + at));
-        std::memcpy(out + at, &lowered, 8);
-        hash.Word(lowered);
-    }
-    const size_t rest = size - at;
-    if (rest > 0 && size >= 8) {
-        // The word that ends with the name: its first bytes were taken already, and each pair
-        // of neighbours in it was too, or is new here.
-        dotBefore = 0;
-        const uint64_t lowered = take(LoadWord(host.data() + size - 8));
-        std::memcpy(out + size - 8, &lowered, 8);
-        hash.Tail(lowered >> (8 * (8 - rest)));
-    } else if (rest > 0) {
-        // The bytes past a short name read as letters: nothing to find there.
-        const uint64_t past = PastFirst(rest);
-        const uint64_t lowered =
-            take(LoadTail(host.data(), rest, size) | (kOnes * 'a' & past)) & ~past;
-        StoreTail(out, lowered, rest);
-        hash.Tail(lowered);
-    }
+    });
     if ((notPlain & kHighs) != 0) {
         return PlainName::No;
     }
@@ -594,27 +600,10 @@ bool ImportPart::RememberName(std::string_view name) {
     }
     LineHash hash(size);
     uint64_t blanks = 0;
-    auto take = [&](uint64_t word) {
+    LowerByWords(name, out, hash, [&](uint64_t word, bool) {
         blanks |= BytesEqual(word, ' ') | BytesEqual(word, '\t');
         return LowerWord(word);
-    };
-    size_t at = 0;
-    for (; size - at >= 8; at += 8) {
-        const uint64_t lowered = take(LoadWord(name.data() + at));
-        std::memcpy(out + at, &lowered, 8);
-        hash.Word(lowered);
-    }
-    const size_t rest = size - at;
-    if (rest > 0 && size >= 8) {
-        // The word that ends with the name: its first bytes were taken already.
-        const uint64_t lowered = take(LoadWord(name.data() + size - 8));
-        std::memcpy(out + size - 8, &lowered, 8);
-        hash.Tail(lowered >> (8 * (8 - rest)));
-    } else if (rest > 0) {
-        const uint64_t lowered = take(LoadTail(name.data(), rest, size));
-        StoreTail(out, lowered, rest);
-        hash.Tail(lowered);
-    }
+    });
     if (blanks != 0) {
         DropLine();
         return false;
