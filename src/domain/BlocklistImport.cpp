@@ -241,6 +241,10 @@ void ImportPart::ExpectSource(uint64_t size) {
     const size_t kLargest = size_t{256} << 20;
     const size_t expected = size > kLargest ? kLargest : static_cast<size_t>(size);
     filed.reserve(filed.size() + expected / 24);
+    // The names take fewer bytes than their lines, address and line ends gone: the block is
+    // taken here too, by the thread that made the part (another thread's memory would be
+    // handed back and taken again with every window).
+    bytes.Reserve(expected);
 }
 
 const ImportPart& BlocklistImport::PartOf(uint32_t index, uint32_t& local) const {
@@ -564,7 +568,6 @@ BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::s
     const size_t count = list.Count();
     ImportPart& first = AddPart();
     auto remember = [&list](ImportPart& part, size_t from, size_t to) {
-        part.filed.reserve(to - from);
         std::string buffer;
         std::string_view head;
         std::string_view rest;
@@ -574,11 +577,15 @@ BlocklistImport::BlocklistImport(const LineStore& list, const std::vector<std::s
         }
     };
     if (count >= twoThreadsFrom) {
-        // The list is only read, by both threads at once.
+        // The list is only read, by both threads at once. Each part's index is taken here,
+        // where the memory is kept after the import.
         ImportPart& second = AddPart();
+        first.filed.reserve(count / 2);
+        second.filed.reserve(count - count / 2);
         RunBeside([&] { remember(second, count / 2, count); },
                   [&] { remember(first, 0, count / 2); });
     } else {
+        first.filed.reserve(count);
         remember(first, 0, count);
     }
     for (const std::string& line : hiddenLines) {

@@ -15,6 +15,8 @@ class LineBlock {
 public:
     // Room for `size` bytes at the end; nullptr when the offsets would pass 32 bits.
     char* Append(size_t size, uint32_t& offset);
+    // Takes the memory for the next `size` bytes (up to a chunk's) now, on this thread.
+    void Reserve(size_t size);
     // Gives back everything from `offset` on (the last Append's offset).
     void TrimTo(uint32_t offset) { used = offset; }
     const char* At(uint32_t offset) const {
@@ -25,6 +27,9 @@ public:
     }
 
 private:
+    // A chunk for a piece of `size` bytes at the next 4 MB of the offsets; false when the
+    // offsets would pass 32 bits.
+    bool NewChunk(uint64_t size);
     static constexpr unsigned kShift = 22;  // 4 MB a chunk
     std::vector<std::unique_ptr<char[]>> chunks;
     std::vector<char*> bases;  // the start of each 4 MB of the offsets
